@@ -1,5 +1,8 @@
 #include "core/partialsavefiles.h"
 
+#include "core/documentfilesystem.h"
+
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
@@ -9,6 +12,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,11 +24,14 @@ namespace {
 constexpr int partialSuffixLength = 6;
 
 #ifdef Q_OS_UNIX
-// What an archive begins with; the record at its end, and how far from the end it may lie
-// (its own size and the longest comment after it).
+// What an archive entry begins with and the record that ends an archive.
 const QByteArray partialArchiveStart = QByteArrayLiteral("PK\x03\x04");
 const QByteArray partialArchiveEnd = QByteArrayLiteral("PK\x05\x06");
-constexpr qint64 partialArchiveEndReach = 22 + 0xFFFF;
+// The fixed part of an entry's local header, and where in it the length of its name lies.
+constexpr qint64 partialEntryFixedSize = 30;
+constexpr int partialEntryNameSizeAt = 26;
+// How much of a file is read at a time when looking for an end record.
+constexpr qint64 partialScanPartSize = 64 * 1024;
 
 class PartialDescriptor
 {
@@ -52,19 +59,26 @@ private:
     int m_fd = -1;
 };
 
-QByteArray partialBytesAt(int fd, qint64 offset, qint64 length)
+// Reads up to length bytes at offset into data; how many it read (fewer only at the end of the
+// file or on a failure).
+qint64 partialRead(int fd, char *data, qint64 offset, qint64 length)
 {
-    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
     qint64 done = 0;
     while (done < length) {
-        const ssize_t read = ::pread(fd, bytes.data() + done, size_t(length - done), offset + done);
+        const ssize_t read = ::pread(fd, data + done, size_t(length - done), offset + done);
         if (read < 0 && errno == EINTR)
             continue;
         if (read <= 0)
             break;
         done += read;
     }
-    bytes.truncate(qsizetype(done));
+    return done;
+}
+
+QByteArray partialBytesAt(int fd, qint64 offset, qint64 length)
+{
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    bytes.truncate(qsizetype(partialRead(fd, bytes.data(), offset, length)));
     return bytes;
 }
 
@@ -78,30 +92,65 @@ bool partialLock(int fd)
     return result == 0;
 }
 
-// Whether nobody holds a lock on the open file. Where the file system has no such locks, none
-// can be seen: the age alone decides then.
-bool partialIsUnheld(int fd)
+// Whether the open file begins with the entry that every save and every copy of a document
+// writes first, its header. Anything else (an empty file, another program's archive, one cut
+// short within that entry's name) may be anybody's.
+bool partialBeginsAsOurs(int fd)
 {
-    return partialLock(fd) || errno != EWOULDBLOCK;
+    const QByteArray fixed = partialBytesAt(fd, 0, partialEntryFixedSize);
+    if (fixed.size() != partialEntryFixedSize || !fixed.startsWith(partialArchiveStart))
+        return false;
+    const qint64 nameSize = qint64(quint8(fixed.at(partialEntryNameSizeAt)))
+        | qint64(quint8(fixed.at(partialEntryNameSizeAt + 1))) << 8;
+    for (const QString &header : { DocumentFileSystem::plainHeaderFileName(),
+             DocumentFileSystem::encipheredHeaderFileName() }) {
+        const QByteArray name = header.toUtf8();
+        if (name.size() == nameSize && partialBytesAt(fd, partialEntryFixedSize, nameSize) == name)
+            return true;
+    }
+    return false;
 }
 
-// Whether the open file is a write of ours that ended (see the class comment). Its lock, when
-// it could be taken, stays with fd until it is closed.
+// Whether the end record of an archive stands anywhere in the first size bytes of the open
+// file, or they cannot all be read: such a file is whole, or holds a whole archive, and may be
+// anybody's copy. Read a part at a time, up to the first record found.
+bool partialMayBeWhole(int fd, qint64 size)
+{
+    const qint64 carried = partialArchiveEnd.size() - 1;
+    QByteArray buffer(qsizetype(carried + partialScanPartSize), Qt::Uninitialized);
+    qint64 kept = 0;
+    for (qint64 offset = 0; offset < size;) {
+        const qint64 wanted = qMin(partialScanPartSize, size - offset);
+        const qint64 read = partialRead(fd, buffer.data() + kept, offset, wanted);
+        if (read != wanted)
+            return true;
+        const qint64 filled = kept + read;
+        if (QByteArrayView(buffer.constData(), filled).indexOf(partialArchiveEnd) >= 0)
+            return true;
+        // A record may begin in this part and end in the next.
+        kept = qMin(carried, filled);
+        std::memmove(buffer.data(), buffer.constData() + filled - kept, size_t(kept));
+        offset += read;
+    }
+    return false;
+}
+
+// Whether the open file is a write of ours that ended (see the class comment). The cheap signs
+// come first, and the whole file is read only once all of them hold. Its lock, when it could be
+// taken, stays with fd until it is closed.
 bool partialIsLeftBehind(int fd, const struct stat &info, qint64 nowSeconds)
 {
-    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1
+        || info.st_size <= 0)
         return false;
     if (nowSeconds - qint64(info.st_mtime) < PartialSaveFiles::StaleAfterSeconds)
         return false;
-    if (!partialIsUnheld(fd))
+    if (!partialBeginsAsOurs(fd))
         return false;
-    const qint64 size = qint64(info.st_size);
-    if (size == 0)
-        return true;
-    if (partialBytesAt(fd, 0, partialArchiveStart.size()) != partialArchiveStart)
+    // Held by a write, or on a file system whose locks cannot be seen here: a write may go on.
+    if (!partialLock(fd))
         return false;
-    const qint64 reach = qMin(size, partialArchiveEndReach);
-    return !partialBytesAt(fd, size - reach, reach).contains(partialArchiveEnd);
+    return !partialMayBeWhole(fd, qint64(info.st_size));
 }
 #endif
 

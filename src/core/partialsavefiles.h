@@ -15,10 +15,13 @@ class QFileDevice;
 // called at the next write or read of the file, tells a write going on from one that ended.
 // It removes a file beside the file only when all of this shows it to be a partial of ours that
 // nobody writes any more: the name is the file's name, a dot and six letters or digits; it is a
-// plain file of this user, not a link; it is empty, or an archive that stops short (a whole
-// archive so named may be a copy the user made, such as "Film.quelda.backup"); nobody holds a
-// lock on it; and nothing was written into it for StaleAfterSeconds (a run on another computer,
-// or an older program, may hold no lock that can be seen here, but a live write writes on).
+// plain file of this user with no other name, not a link; it begins with the entry a save or a
+// copy of a document writes first (its header) and holds no end record of an archive anywhere
+// (a whole archive so named may be a copy the user made, such as "Film.quelda.backup"; an empty
+// file, or one that begins otherwise, may be another program's); a lock on it can be taken, so
+// nobody holds one (where the file system cannot say, the file stays); and nothing was written
+// into it for StaleAfterSeconds (a run on another computer, or an older program, may hold no
+// lock that can be seen here, but a live write writes on).
 //
 // Touches only files: safe on any thread.
 class PartialSaveFiles

@@ -1,15 +1,15 @@
 // Loaded with LD_PRELOAD into a child run of a test. Files without a name (O_TMPFILE) cannot be
 // made, as on FAT and exFAT sticks and many network and FUSE folders. When
-// QUELDA_STALL_WRITES_TO is set, the second write into a file whose path begins with it prints
-// "stalled" on the standard error and never returns: the run stops in the middle of that
-// file's write, for its test to end it there.
+// QUELDA_STALL_WRITES_TO is set, the first write into a file whose path begins with it once the
+// file holds QUELDA_STALL_AFTER_BYTES bytes (1 when unset) prints "stalled" on the standard
+// error and never returns: the run stops in the middle of that file's write, for its test to
+// end it there.
 
 #undef _FORTIFY_SOURCE
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -19,6 +19,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -45,7 +46,8 @@ ssize_t shimRealWrite(int fd, const void *data, size_t size)
 bool shimStalls(int fd)
 {
     static const char *const prefix = std::getenv("QUELDA_STALL_WRITES_TO");
-    static std::atomic<int> writes { 0 };
+    static const char *const after = std::getenv("QUELDA_STALL_AFTER_BYTES");
+    static const long long stallAt = after != nullptr ? std::strtoll(after, nullptr, 10) : 1;
     if (prefix == nullptr || *prefix == '\0')
         return false;
     char link[64];
@@ -55,7 +57,9 @@ bool shimStalls(int fd)
     if (length <= 0)
         return false;
     path[length] = '\0';
-    return std::strncmp(path, prefix, std::strlen(prefix)) == 0 && ++writes >= 2;
+    struct stat info;
+    return std::strncmp(path, prefix, std::strlen(prefix)) == 0 && fstat(fd, &info) == 0
+        && info.st_size > 0 && info.st_size >= stallAt;
 }
 
 using OpenAtFunction = int (*)(int, const char *, int, ...);
