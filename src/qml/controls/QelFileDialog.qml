@@ -187,15 +187,16 @@ QelDialog {
                 _private.notice = "Cannot create folder '" + folder + "': '" + existing + "' is a file."
                 return
             }
-            MessageBox.question("Create Folder", "Create folder '" + folder + "'?", ["Yes", "No"], answer => {
-                if (answer !== "Yes")
-                    return
-                const why = File.makeFolder(folder)
-                if (why === "")
-                    then()
-                else
-                    _private.notice = "Cannot create folder '" + folder + "': " + why + "."
-            })
+            MessageBox.question("Create Folder", "Create folder '" + Runtime.escapeHtml(folder) + "'?",
+                                ["Yes", "No"], answer => {
+                                    if (answer !== "Yes")
+                                        return
+                                    const why = File.makeFolder(folder)
+                                    if (why === "")
+                                        then()
+                                    else
+                                        _private.notice = "Cannot create folder '" + folder + "': " + why + "."
+                                })
         }
 
         // Accepts target, a path in an existing folder, asking first when a file is there.
@@ -210,8 +211,8 @@ QelDialog {
                 return
             }
             MessageBox.question("Replace File",
-                                "'" + existing.fileName + "' already exists in '" + _private.parentOf(target)
-                                + "'. Do you want to replace it?",
+                                "'" + Runtime.escapeHtml(existing.fileName) + "' already exists in '"
+                                + Runtime.escapeHtml(_private.parentOf(target)) + "'. Do you want to replace it?",
                                 ["Yes", "No"], answer => {
                                     if (answer === "Yes")
                                         _private.finishFile(target)
@@ -558,6 +559,8 @@ QelDialog {
                     wrapMode: Text.WordWrap
                     font.italic: true
                     color: Runtime.colors.primary.c100.text
+                    // Paths may hold anything, markup too.
+                    textFormat: Text.PlainText
                     text: _private.notice
                 }
 

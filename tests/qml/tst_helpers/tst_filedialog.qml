@@ -279,7 +279,10 @@ TestCase {
         return [
             { tag: "one level", typed: "Marée basse", made: "Marée basse" },
             { tag: "nested", typed: "a/b", made: "a/b" },
-            { tag: "absolute", typed: testCase.folder + "/Saison 1/Épisodes", made: "Saison 1/Épisodes" }
+            { tag: "absolute", typed: testCase.folder + "/Saison 1/Épisodes", made: "Saison 1/Épisodes" },
+            // The box reads markup; a name is shown as it is.
+            { tag: "markup in the name", typed: "Tom & Jerry <b>", made: "Tom & Jerry <b>",
+              asked: "Tom &amp; Jerry &lt;b&gt;" }
         ]
     }
 
@@ -292,7 +295,7 @@ TestCase {
         const box = question()
         compare(folderField.text, testCase.folder)
         compare(box.title, "Create Folder")
-        compare(box.message, "Create folder '" + made + "'?")
+        compare(box.message, "Create folder '" + testCase.folder + "/" + (data.asked ?? data.made) + "'?")
         verify(!Helpers.exists(made))
         answer(box, "Yes")
         verify(Helpers.exists(made))
