@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <filesystem>
+#include <system_error>
+
 namespace Utils {
 
 namespace {
@@ -130,6 +133,13 @@ QString File::copyToFolder(const QString &fromFilePath, const QString &toFolder)
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return QString();
     return writeCopy(source.absoluteFilePath(), target) ? target : QString();
+}
+
+QString File::makeFolder(const QString &path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile(path).filesystemFileName(), error);
+    return error ? QString::fromLocal8Bit(error.message()) : QString();
 }
 
 QString File::completeBaseName(const QString &path)

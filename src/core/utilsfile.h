@@ -40,6 +40,10 @@ public:
     // permissions follow the umask, not the source's.
     Q_INVOKABLE static QString copyToFolder(const QString &fromFilePath, const QString &toFolder);
 
+    // Makes the folder at path and every missing folder above it. Empty when path is a folder
+    // afterwards, else the system's reason why it could not be made ("Permission denied").
+    Q_INVOKABLE static QString makeFolder(const QString &path);
+
     Q_INVOKABLE static QString completeBaseName(const QString &path);
     Q_INVOKABLE static QString neighbouringFilePath(const QString &filePath,
                                                     const QString &nfileName);

@@ -3,10 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 
 class tst_UtilsFile : public QObject
 {
@@ -24,6 +26,9 @@ private slots:
     void copyToFolderFindsFreeName();
     void copyToFolderRefusesUnsuitableSources();
     void copyToFolderMakesAMissingFolder();
+    void makeFolderMakesEveryMissingLevel();
+    void makeFolderTellsWhyItCannot_data();
+    void makeFolderTellsWhyItCannot();
     void pathPieces();
     void fileInfo();
     void urlConversions_data();
@@ -231,6 +236,49 @@ void tst_UtilsFile::copyToFolderMakesAMissingFolder()
     const QString target = dir.filePath(QStringLiteral("Downloads/later/report.pdf"));
     QCOMPARE(Utils::File::copyToFolder(source, target), target);
     QCOMPARE(Utils::File::read(target), QStringLiteral("%PDF"));
+}
+
+void tst_UtilsFile::makeFolderMakesEveryMissingLevel()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Marée basse/Ép 02 – La Dette/notes"));
+    QCOMPARE(Utils::File::makeFolder(folder), QString());
+    QVERIFY(QFileInfo(folder).isDir());
+    // Already there is no failure.
+    QCOMPARE(Utils::File::makeFolder(folder), QString());
+}
+
+void tst_UtilsFile::makeFolderTellsWhyItCannot_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("a file in its place") << QStringLiteral("draft.txt") << ENOTDIR;
+    QTest::newRow("a file above it") << QStringLiteral("draft.txt/notes/inner") << ENOTDIR;
+    QTest::newRow("a name too long") << QStringLiteral("notes/") + QString(300, QLatin1Char('x'))
+                                     << ENAMETOOLONG;
+    QTest::newRow("no rights") << QStringLiteral("locked/notes") << EACCES;
+}
+
+void tst_UtilsFile::makeFolderTellsWhyItCannot()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, error);
+
+    QTemporaryDir dir;
+    QVERIFY(Utils::File::write(dir.filePath(QStringLiteral("draft.txt")), QStringLiteral("x")));
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    const auto unlock = qScopeGuard([&locked] {
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (error == EACCES && QFileInfo(locked).isWritable())
+        QSKIP("This user may write into any folder.");
+
+    QCOMPARE(Utils::File::makeFolder(dir.filePath(folder)), qt_error_string(error));
+    QVERIFY(!QFileInfo(dir.filePath(folder)).isDir());
+    QCOMPARE(Utils::File::read(dir.filePath(QStringLiteral("draft.txt"))), QStringLiteral("x"));
 }
 
 void tst_UtilsFile::pathPieces()

@@ -5,11 +5,12 @@ import Qt.labs.folderlistmodel
 import Quelda.App
 
 // The program's file dialog: picks a file to open, a file name to save under, or a folder.
-// The folder is browsed in a list or typed into the folder field; in the file modes a name
-// is typed into the name field or picked from the list, and may be a path of its own. Saving
-// adds the selected filter's suffix to a name that has none of its suffixes and asks before
-// replacing a file. accepted() comes with selectedFile set (selectedFolder in the folder
-// mode); rejected() comes however else the dialog closes.
+// The folder is browsed in a list or typed into the folder field, which always shows the folder
+// the dialog is in; in the file modes a name is typed into the name field or picked from the
+// list, and may be a path of its own. Saving adds the selected filter's suffix to a name that
+// has none of its suffixes, asks before replacing a file, and offers to make a missing folder
+// typed into either field; the open modes only report one. accepted() comes with selectedFile
+// set (selectedFolder in the folder mode); rejected() comes however else the dialog closes.
 // Content components read this file's ids; the 6.4 linter follows no ids into them.
 // qmllint disable unqualified
 QelDialog {
@@ -36,8 +37,8 @@ QelDialog {
     readonly property string notice: _private.notice
 
     // Takes text as typed into the name field: a name in the current folder or a path, "~"
-    // standing for the home folder. A folder is entered (chosen, in the folder mode); a file
-    // is accepted when it suits the mode.
+    // standing for the home folder, a trailing "/" marking a folder. A folder is entered
+    // (chosen, in the folder mode); a file is accepted when it suits the mode.
     function acceptTyped(text: string): void {
         _private.notice = ""
         const typed = text.trim()
@@ -54,6 +55,7 @@ QelDialog {
         }
         if (root.fileMode === QelFileDialog.OpenFolder) {
             _private.notice = "There is no folder '" + path + "'."
+            _private.showFolder()
             return
         }
         if (root.fileMode === QelFileDialog.OpenFile) {
@@ -63,27 +65,16 @@ QelDialog {
                 _private.notice = "There is no file '" + path + "'."
             return
         }
+        if (typed.endsWith("/")) {
+            _private.makeFolderThen(path, () => _private.enter(path))
+            return
+        }
         const target = _private.withSuffix(path)
         const folder = _private.parentOf(target)
-        if (!File.info(folder).isDir) {
-            _private.notice = "There is no folder '" + folder + "' to save into."
-            return
-        }
-        const existing = File.info(target)
-        if (existing.isDir) {
-            _private.enter(target)
-            return
-        }
-        if (!existing.exists) {
-            _private.finishFile(target)
-            return
-        }
-        MessageBox.question("Replace File",
-                            "'" + existing.fileName + "' already exists in '" + folder + "'. Do you want to replace it?",
-                            ["Yes", "No"], answer => {
-                                if (answer === "Yes")
-                                    _private.finishFile(target)
-                            })
+        if (File.info(folder).isDir)
+            _private.saveTo(target)
+        else
+            _private.makeFolderThen(folder, () => _private.saveTo(target))
     }
 
     title: root.fileMode === QelFileDialog.SaveFile ? "Save File" : root.fileMode === QelFileDialog.OpenFolder ? "Select Folder" : "Open File"
@@ -115,6 +106,9 @@ QelDialog {
         // A name for the name field, from a file path typed into the folder field.
         property string offeredName
 
+        // Puts the folder the dialog is in back into the folder field, over whatever was typed.
+        signal showFolder()
+
         // path with "." and ".." resolved and no doubled or trailing "/".
         function cleaned(path: string): string {
             const parts = []
@@ -140,6 +134,13 @@ QelDialog {
 
         function parentOf(path: string): string {
             return _private.cleaned(path + "/..")
+        }
+
+        function nearestExisting(path: string): string {
+            let found = _private.cleaned(path)
+            while (found !== "/" && !File.info(found).exists)
+                found = _private.parentOf(found)
+            return found
         }
 
         function nearestFolder(path: string): string {
@@ -175,6 +176,47 @@ QelDialog {
         function enter(path: string): void {
             _private.notice = ""
             root.currentFolder = Url.fromPath(path)
+            _private.showFolder()
+        }
+
+        // Asks before making the missing folder and all missing folders above it; then() runs
+        // once it is there. What stands in the way is told in the notice.
+        function makeFolderThen(folder: string, then: var): void {
+            const existing = _private.nearestExisting(folder)
+            if (!File.info(existing).isDir) {
+                _private.notice = "Cannot create folder '" + folder + "': '" + existing + "' is a file."
+                return
+            }
+            MessageBox.question("Create Folder", "Create folder '" + Runtime.escapeHtml(folder) + "'?",
+                                ["Yes", "No"], answer => {
+                                    if (answer !== "Yes")
+                                        return
+                                    const why = File.makeFolder(folder)
+                                    if (why === "")
+                                        then()
+                                    else
+                                        _private.notice = "Cannot create folder '" + folder + "': " + why + "."
+                                })
+        }
+
+        // Accepts target, a path in an existing folder, asking first when a file is there.
+        function saveTo(target: string): void {
+            const existing = File.info(target)
+            if (existing.isDir) {
+                _private.enter(target)
+                return
+            }
+            if (!existing.exists) {
+                _private.finishFile(target)
+                return
+            }
+            MessageBox.question("Replace File",
+                                "'" + Runtime.escapeHtml(existing.fileName) + "' already exists in '"
+                                + Runtime.escapeHtml(_private.parentOf(target)) + "'. Do you want to replace it?",
+                                ["Yes", "No"], answer => {
+                                    if (answer === "Yes")
+                                        _private.finishFile(target)
+                                })
         }
 
         // Settled before accept(): its closing must not count as a rejection.
@@ -198,19 +240,23 @@ QelDialog {
         }
 
         // Takes text typed into the folder field: a folder is entered; a file's folder is
-        // entered and its name offered in the name field.
+        // entered and its name offered in the name field; a missing folder is offered to be
+        // made in the save mode. The field shows the folder the dialog is in again at once.
         function goTo(typed: string): void {
             _private.notice = ""
             const path = _private.resolved(typed.trim() === "" ? "/" : typed.trim())
             const info = File.info(path)
             if (info.isDir) {
                 _private.enter(path)
-            } else if (root.fileMode !== QelFileDialog.OpenFolder && File.info(_private.parentOf(path)).isDir) {
+            } else if (info.exists && root.fileMode !== QelFileDialog.OpenFolder) {
                 _private.enter(_private.parentOf(path))
                 _private.offeredName = info.fileName
+            } else if (root.fileMode === QelFileDialog.SaveFile) {
+                _private.makeFolderThen(path, () => _private.enter(path))
             } else {
                 _private.notice = "There is no folder '" + path + "'."
             }
+            _private.showFolder()
         }
     }
 
@@ -267,6 +313,10 @@ QelDialog {
 
         Connections {
             target: _private
+
+            function onShowFolder() {
+                folderField.text = _private.folderPath
+            }
 
             function onOfferedNameChanged() {
                 if (_private.offeredName === "")
@@ -509,6 +559,8 @@ QelDialog {
                     wrapMode: Text.WordWrap
                     font.italic: true
                     color: Runtime.colors.primary.c100.text
+                    // Paths may hold anything, markup too.
+                    textFormat: Text.PlainText
                     text: _private.notice
                 }
 

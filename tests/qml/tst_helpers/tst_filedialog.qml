@@ -77,14 +77,32 @@ TestCase {
         return null
     }
 
+    // Types text into field; what keys cannot type here ("–") goes in as a writer's input
+    // method puts it.
     function typeInto(field: var, text: string): void {
         mouseClick(field)
         tryVerify(() => field.activeFocus, 30000)
         field.selectAll()
         keyClick(Qt.Key_Delete)
-        for (const character of text)
-            keyClick(character)
+        for (const character of text) {
+            if (character.charCodeAt(0) < 0x80)
+                keyClick(character)
+            else
+                field.insert(field.cursorPosition, character)
+        }
         compare(field.text, text)
+    }
+
+    // The question box standing over the dialog.
+    function question(): var {
+        tryVerify(() => Runtime.dialogs.objectCount === 2, 30000)
+        return Runtime.dialogs.objectAt(1)
+    }
+
+    function answer(box: var, text: string): void {
+        box.answer(text)
+        // Gone, not only hiding: a box fading out still takes the clicks.
+        tryVerify(() => !box || !box.visible, 30000)
     }
 
     function test_savesUnderTheTypedName_data() {
@@ -119,43 +137,124 @@ TestCase {
         const dialog = shown(QelFileDialog.SaveFile, {})
         typeInto(part(dialog, "nameField"), "one")
         keyClick(Qt.Key_Return)
-        tryVerify(() => Runtime.dialogs.objectCount === 2, 30000)
-        let box = Runtime.dialogs.objectAt(1)
+        const box = question()
         compare(box.title, "Replace File")
         compare(box.message, "'one.pdf' already exists in '" + testCase.folder + "'. Do you want to replace it?")
-        box.answer("No")
-        // Gone, not only hiding: a box fading out still takes the clicks.
-        tryVerify(() => !box || !box.visible, 30000)
+        answer(box, "No")
         verify(dialog.visible)
         compare(acceptedSpy.count, 0)
 
         mouseClick(part(dialog, "acceptButton"))
-        tryVerify(() => Runtime.dialogs.objectCount === 2, 30000)
-        box = Runtime.dialogs.objectAt(1)
-        box.answer("Yes")
+        question().answer("Yes")
         compare(acceptedSpy.count, 1)
         compare(Url.toPath(dialog.selectedFile), testCase.folder + "/one.pdf")
     }
 
-    function test_typedNamesItCannotTake_data() {
+    // A missing folder in the typed name is made once the writer agrees, then saved into.
+    function test_nameFieldMakesAMissingFolder_data() {
         return [
-            { tag: "save into a missing folder", mode: QelFileDialog.SaveFile, typed: "gone/draft",
-              notice: "There is no folder '" + testCase.folder + "/gone' to save into." },
-            { tag: "open a missing file", mode: QelFileDialog.OpenFile, typed: "two.pdf",
-              notice: "There is no file '" + testCase.folder + "/two.pdf'." }
+            { tag: "one level", typed: "Marée basse/Ép 02 – La Dette", made: "Marée basse",
+              saved: "Marée basse/Ép 02 – La Dette.pdf" },
+            { tag: "nested", typed: "a/b/name", made: "a/b", saved: "a/b/name.pdf" },
+            { tag: "absolute", typed: testCase.folder + "/Saison 1/Épisodes/pilot", made: "Saison 1/Épisodes",
+              saved: "Saison 1/Épisodes/pilot.pdf" },
+            { tag: "home", typed: "~/dialogs/later/draft", made: "later", saved: "later/draft.pdf" },
+            { tag: "a folder alone", typed: "Notes/", made: "Notes", saved: "" }
         ]
     }
 
-    function test_typedNamesItCannotTake(data) {
-        const dialog = shown(data.mode, {})
+    function test_nameFieldMakesAMissingFolder(data) {
+        const dialog = shown(QelFileDialog.SaveFile, {})
+        const made = testCase.folder + "/" + data.made
         typeInto(part(dialog, "nameField"), data.typed)
         keyClick(Qt.Key_Return)
-        compare(part(dialog, "notice").text, data.notice)
+        const box = question()
+        compare(box.title, "Create Folder")
+        compare(box.message, "Create folder '" + made + "'?")
+        verify(!Helpers.exists(made))
+        compare(acceptedSpy.count, 0)
+        answer(box, "Yes")
+        verify(Helpers.exists(made))
+        if (data.saved === "") {
+            // Entered, as a folder typed into the folder field is.
+            compare(Url.toPath(dialog.currentFolder), made)
+            compare(part(dialog, "folderField").text, made)
+            compare(part(dialog, "notice").text, "")
+            verify(dialog.visible)
+            compare(acceptedSpy.count, 0)
+        } else {
+            compare(acceptedSpy.count, 1)
+            compare(Url.toPath(dialog.selectedFile), testCase.folder + "/" + data.saved)
+            compare(Url.toPath(dialog.currentFolder), made)
+        }
+    }
+
+    // What a typed name or folder cannot do is told while the dialog stands, in the folder it
+    // was in, which the folder field shows.
+    function test_typedPathsItCannotTake_data() {
+        const tooLong = "x".repeat(300)
+        const inTheWay = "': '" + testCase.folder + "/one.pdf' is a file."
+        return [
+            { tag: "save, missing folder, No", mode: QelFileDialog.SaveFile, typed: "Marée basse/draft",
+              answer: "No", notice: "", missing: "Marée basse" },
+            { tag: "save, a file in the way", mode: QelFileDialog.SaveFile, typed: "one.pdf/draft",
+              notice: "Cannot create folder '" + testCase.folder + "/one.pdf" + inTheWay },
+            { tag: "save, a file in the way, deeper", mode: QelFileDialog.SaveFile, typed: "one.pdf/inner/draft",
+              notice: "Cannot create folder '" + testCase.folder + "/one.pdf/inner" + inTheWay },
+            // The system's reason follows, in its own words.
+            { tag: "save, a name too long", mode: QelFileDialog.SaveFile, typed: tooLong + "/draft", answer: "Yes",
+              notice: "Cannot create folder '" + testCase.folder + "/" + tooLong + "': ", missing: tooLong },
+            { tag: "open a missing file", mode: QelFileDialog.OpenFile, typed: "two.pdf",
+              notice: "There is no file '" + testCase.folder + "/two.pdf'." },
+            { tag: "open in a missing folder", mode: QelFileDialog.OpenFile, typed: "Marée basse/two.pdf",
+              notice: "There is no file '" + testCase.folder + "/Marée basse/two.pdf'.", missing: "Marée basse" },
+            { tag: "folder field, save, No", field: "folderField", mode: QelFileDialog.SaveFile, typed: "Marée basse",
+              answer: "No", notice: "", missing: "Marée basse" },
+            { tag: "folder field, save, a file in the way", field: "folderField", mode: QelFileDialog.SaveFile,
+              typed: "one.pdf/inner", notice: "Cannot create folder '" + testCase.folder + "/one.pdf/inner" + inTheWay },
+            { tag: "folder field, save, a name too long", field: "folderField", mode: QelFileDialog.SaveFile,
+              typed: tooLong, answer: "Yes", notice: "Cannot create folder '" + testCase.folder + "/" + tooLong + "': ",
+              missing: tooLong },
+            { tag: "folder field, open", field: "folderField", mode: QelFileDialog.OpenFile, typed: "Marée basse",
+              notice: "There is no folder '" + testCase.folder + "/Marée basse'.", missing: "Marée basse" },
+            { tag: "folder field, open a folder", field: "folderField", mode: QelFileDialog.OpenFolder,
+              typed: "Marée basse", notice: "There is no folder '" + testCase.folder + "/Marée basse'.",
+              missing: "Marée basse" }
+        ]
+    }
+
+    function test_typedPathsItCannotTake(data) {
+        const dialog = shown(data.mode, {})
+        const field = part(dialog, data.field ?? "nameField")
+        const folderField = part(dialog, "folderField")
+        typeInto(field, data.typed)
+        keyClick(Qt.Key_Return)
+        if (data.answer !== undefined) {
+            const box = question()
+            compare(folderField.text, testCase.folder)
+            answer(box, data.answer)
+        }
+        const notice = part(dialog, "notice")
+        if (data.answer === "Yes")
+            verify(notice.text.startsWith(data.notice) && notice.text.length > data.notice.length + 1, notice.text)
+        else
+            compare(notice.text, data.notice)
+        compare(Runtime.dialogs.objectCount, 1)
         verify(dialog.visible)
         compare(acceptedSpy.count, 0)
-        // Typing again clears it.
-        keyClick(Qt.Key_Backspace)
-        compare(part(dialog, "notice").text, "")
+        if (data.missing !== undefined)
+            verify(!Helpers.exists(testCase.folder + "/" + data.missing))
+        compare(Url.toPath(dialog.currentFolder), testCase.folder)
+        compare(folderField.text, testCase.folder)
+        // A folder typed is no name to save under.
+        if (field === folderField && data.mode !== QelFileDialog.OpenFolder)
+            compare(part(dialog, "nameField").text, "")
+        if (data.notice !== "") {
+            // Typing again clears it.
+            mouseClick(field)
+            keyClick(Qt.Key_Backspace)
+            compare(notice.text, "")
+        }
     }
 
     // Paths go into the folder field; a file's path takes its folder and offers its name.
@@ -172,6 +271,42 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(acceptedSpy.count, 1)
         compare(Url.toPath(dialog.selectedFile), testCase.folder + "/one.pdf")
+    }
+
+    // A missing folder typed into the folder field is made once the writer agrees, and entered;
+    // until then the field shows the folder the dialog is in.
+    function test_folderFieldMakesAMissingFolder_data() {
+        return [
+            { tag: "one level", typed: "Marée basse", made: "Marée basse" },
+            { tag: "nested", typed: "a/b", made: "a/b" },
+            { tag: "absolute", typed: testCase.folder + "/Saison 1/Épisodes", made: "Saison 1/Épisodes" },
+            // The box reads markup; a name is shown as it is.
+            { tag: "markup in the name", typed: "Tom & Jerry <b>", made: "Tom & Jerry <b>",
+              asked: "Tom &amp; Jerry &lt;b&gt;" }
+        ]
+    }
+
+    function test_folderFieldMakesAMissingFolder(data) {
+        const dialog = shown(QelFileDialog.SaveFile, {})
+        const made = testCase.folder + "/" + data.made
+        const folderField = part(dialog, "folderField")
+        typeInto(folderField, data.typed)
+        keyClick(Qt.Key_Return)
+        const box = question()
+        compare(folderField.text, testCase.folder)
+        compare(box.title, "Create Folder")
+        compare(box.message, "Create folder '" + testCase.folder + "/" + (data.asked ?? data.made) + "'?")
+        verify(!Helpers.exists(made))
+        answer(box, "Yes")
+        verify(Helpers.exists(made))
+        compare(Url.toPath(dialog.currentFolder), made)
+        compare(folderField.text, made)
+        listed(dialog, [])
+
+        typeInto(part(dialog, "nameField"), "Ép 02 – La Dette")
+        keyClick(Qt.Key_Return)
+        compare(acceptedSpy.count, 1)
+        compare(Url.toPath(dialog.selectedFile), made + "/Ép 02 – La Dette.pdf")
     }
 
     // Folders first, then the files of the chosen type; the keys and the mouse walk them.
@@ -198,8 +333,11 @@ TestCase {
         compare(Url.toPath(dialog.currentFolder), testCase.folder)
 
         listed(dialog, ["sub", "zeta", "picture.png"])
+        // What was typed and not gone to gives way to the folder entered.
+        typeInto(part(dialog, "folderField"), "elsewhere")
         mouseDoubleClickSequence(row(dialog, "zeta"))
         compare(Url.toPath(dialog.currentFolder), testCase.folder + "/zeta")
+        compare(part(dialog, "folderField").text, testCase.folder + "/zeta")
         mouseClick(part(dialog, "upButton"))
         listed(dialog, ["sub", "zeta", "picture.png"])
         mouseDoubleClickSequence(row(dialog, "picture.png"))
