@@ -2,10 +2,48 @@
 
 #include "screenplaytesting.h"
 
+#include "formatting/screenplaytextdocument.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVariantMap>
 
 using namespace ModelTesting;
 using namespace ScreenplayTesting;
+
+namespace {
+
+QStringList breakTitles(const Screenplay *screenplay)
+{
+    QStringList titles;
+    for (int row = 0; row < screenplay->elementCount(); ++row) {
+        const ScreenplayElement *element = screenplay->elementAt(row);
+        if (element->elementType() == ScreenplayElement::BreakElementType)
+            titles.append(element->breakTitle());
+    }
+    return titles;
+}
+
+void select(Screenplay *screenplay, const QList<int> &rows)
+{
+    screenplay->clearSelection();
+    for (const int row : rows)
+        screenplay->elementAt(row)->setSelected(true);
+}
+
+QList<ScreenplayElement *> elementsAt(const Screenplay *screenplay, const QList<int> &rows)
+{
+    QList<ScreenplayElement *> elements;
+    for (const int row : rows)
+        elements.append(screenplay->elementAt(row));
+    return elements;
+}
+
+const QStringList s_sixActs { "A", "S", "A", "S", "A", "S", "A", "S", "A", "S", "A", "S" };
+// A teaser scene, then three acts; the first act has two scenes.
+const QStringList s_teaserAndThreeActs { "S", "A", "S", "S", "A", "S", "A", "S" };
+
+} // namespace
 
 class tst_ScreenplayNumbering : public QObject
 {
@@ -27,6 +65,9 @@ private slots:
     void privateScreenplayIsNotNumbered();
     void avoidUpdateBreakTitles();
     void repeatedScenesListEveryRow();
+    void titlesFollowListEdits_data();
+    void titlesFollowListEdits();
+    void printedTitlesFollowARemoval();
 };
 
 void tst_ScreenplayNumbering::init()
@@ -323,7 +364,6 @@ void tst_ScreenplayNumbering::avoidUpdateBreakTitles()
     QCOMPARE(screenplay->elementAt(1)->breakTitle(), QStringLiteral("Act"));
 }
 
-
 void tst_ScreenplayNumbering::repeatedScenesListEveryRow()
 {
     Screenplay *screenplay = documentScreenplay();
@@ -359,5 +399,134 @@ void tst_ScreenplayNumbering::repeatedScenesListEveryRow()
     QVERIFY(order.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_ScreenplayNumbering)
+void tst_ScreenplayNumbering::titlesFollowListEdits_data()
+{
+    QTest::addColumn<QStringList>("tokens");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QStringList>("titles");
+
+    const QStringList fiveActs { "ACT 1", "ACT 2", "ACT 3", "ACT 4", "ACT 5" };
+    // The teaser makes an act of its own before the first break.
+    const QStringList afterTeaser { "ACT 2", "ACT 3", "ACT 4" };
+
+    QTest::newRow("delete") << s_sixActs << "remove" << QList<int> { 2 } << fiveActs;
+    QTest::newRow("entry destroyed") << s_sixActs << "destroy" << QList<int> { 2 } << fiveActs;
+    QTest::newRow("redo of a delete") << s_sixActs << "redo remove" << QList<int> { 2 } << fiveActs;
+    QTest::newRow("undo of an episode break")
+        << s_teaserAndThreeActs << "undo episode" << QList<int> { 3 } << afterTeaser;
+    QTest::newRow("undo of an act break")
+        << s_teaserAndThreeActs << "undo act" << QList<int> { 3 } << afterTeaser;
+    QTest::newRow("removing the selection")
+        << s_sixActs << "remove selection" << QList<int> { 2, 3 } << fiveActs;
+    QTest::newRow("redo of removing the selection")
+        << s_sixActs << "redo remove selection" << QList<int> { 2, 3 } << fiveActs;
+    QTest::newRow("several at once") << s_sixActs << "remove several" << QList<int> { 2, 6 }
+                                     << QStringList { "ACT 1", "ACT 2", "ACT 3", "ACT 4" };
+    QTest::newRow("undo of a paste")
+        << QStringList { "A", "S", "A", "S", "A", "S" } << "undo paste" << QList<int> { 1, 3 }
+        << QStringList { "ACT 1", "ACT 2", "ACT 3" };
+    QTest::newRow("the teaser's scene taken out")
+        << s_teaserAndThreeActs << "remove scene" << QList<int> { 0 }
+        << QStringList { "ACT 1", "ACT 2", "ACT 3" };
+    QTest::newRow("undo of a move")
+        << s_teaserAndThreeActs << "undo move" << QList<int> { 0 } << afterTeaser;
+}
+
+void tst_ScreenplayNumbering::titlesFollowListEdits()
+{
+    QFETCH(QStringList, tokens);
+    QFETCH(QString, route);
+    QFETCH(QList<int>, rows);
+    QFETCH(QStringList, titles);
+
+    ActiveUndoStack stack;
+    Screenplay *screenplay = documentScreenplay();
+    build(screenplay, tokens);
+    processEvents();
+    const QStringList before = breakTitles(screenplay);
+    stack->clear();
+
+    // Each route ends with an edit of the list that leaves the titles it had stale.
+    if (route == QLatin1String("remove")) {
+        screenplay->removeElement(screenplay->elementAt(rows.first()));
+    } else if (route == QLatin1String("destroy")) {
+        delete screenplay->elementAt(rows.first());
+    } else if (route == QLatin1String("redo remove")) {
+        screenplay->removeElement(screenplay->elementAt(rows.first()));
+        stack->undo();
+        QTRY_COMPARE_WITH_TIMEOUT(breakTitles(screenplay), before, 30000);
+        stack->redo();
+    } else if (route == QLatin1String("undo episode") || route == QLatin1String("undo act")) {
+        // Inserted between the first act's two scenes.
+        const bool act = route.endsWith(QLatin1String("act"));
+        screenplay->insertBreakElement(act ? Screenplay::Act : Screenplay::Episode, rows.first());
+        const QStringList inserted = act ? QStringList { "ACT 2", "ACT 3", "ACT 4", "ACT 5" }
+                                         : QStringList { "ACT 2", "EPISODE 2", "ACT 2", "ACT 3" };
+        QTRY_COMPARE_WITH_TIMEOUT(breakTitles(screenplay), inserted, 30000);
+        stack->undo();
+    } else if (route == QLatin1String("remove selection")) {
+        select(screenplay, rows);
+        screenplay->removeSelectedElements();
+    } else if (route == QLatin1String("redo remove selection")) {
+        select(screenplay, rows);
+        screenplay->removeSelectedElements();
+        stack->undo();
+        QTRY_COMPARE_WITH_TIMEOUT(breakTitles(screenplay), before, 30000);
+        stack->redo();
+    } else if (route == QLatin1String("remove several")) {
+        screenplay->removeElements(elementsAt(screenplay, rows));
+    } else if (route == QLatin1String("undo paste")) {
+        // Scenes pasted before the first act make an act of their own.
+        select(screenplay, rows);
+        screenplay->copySelection();
+        screenplay->pasteAfter(-1);
+        QCOMPARE(screenplay->elementCount(), int(tokens.size() + rows.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            breakTitles(screenplay), QStringList({ "ACT 2", "ACT 3", "ACT 4" }), 30000);
+        stack->undo();
+    } else if (route == QLatin1String("remove scene")) {
+        screenplay->removeSceneElements(screenplay->elementAt(rows.first())->scene());
+    } else if (route == QLatin1String("undo move")) {
+        // The teaser moved to the end leaves no act before the first break; undoing brings
+        // it back.
+        select(screenplay, rows);
+        screenplay->moveSelectedElements(screenplay->elementCount());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            breakTitles(screenplay), QStringList({ "ACT 1", "ACT 2", "ACT 3" }), 30000);
+        stack->undo();
+    } else {
+        QFAIL("unknown route");
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(breakTitles(screenplay), titles, 30000);
+}
+
+void tst_ScreenplayNumbering::printedTitlesFollowARemoval()
+{
+    Screenplay *screenplay = documentScreenplay();
+    build(screenplay, s_sixActs);
+    processEvents();
+    screenplay->removeElement(screenplay->elementAt(2));
+    const QStringList fiveActs { "ACT 1", "ACT 2", "ACT 3", "ACT 4", "ACT 5" };
+    QTRY_COMPARE_WITH_TIMEOUT(breakTitles(screenplay), fiveActs, 30000);
+
+    // The print layout names the acts as the screenplay does.
+    ScreenplayTextDocument layout;
+    layout.setSyncEnabled(false);
+    layout.setPurpose(ScreenplayTextDocument::ForPrinting);
+    layout.setSceneNumbers(false);
+    layout.setIncludeActBreaks(true);
+    layout.setFormatting(QueldaDocument::instance()->printFormat());
+    layout.setScreenplay(screenplay);
+    layout.syncNow();
+    QStringList printed;
+    for (QTextBlock block = layout.textDocument()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith(QLatin1String("ACT ")))
+            printed.append(block.text());
+    }
+    QCOMPARE(printed, fiveActs);
+}
+
+QTEST_MAIN(tst_ScreenplayNumbering)
 #include "tst_screenplaynumbering.moc"

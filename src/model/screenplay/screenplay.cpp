@@ -38,8 +38,11 @@ Screenplay::Screenplay(QObject *parent)
              &Screenplay::coverPagePhotoSizeChanged, &Screenplay::titlePageIsCenteredChanged })
         connect(this, signal, this, &Screenplay::screenplayChanged);
 
+    // Every insertion, removal and reordering of entries ends here, and each may
+    // renumber the breaks after it (a scene before the first act counts too).
     connect(this, &Screenplay::elementsChanged, this, [this] {
         m_sceneNumberTimer.start(0);
+        m_breakTitleTimer.start(0);
         m_paragraphCountTimer.start(0);
         m_heightHintTimer.start(100);
     });
@@ -696,7 +699,12 @@ void Screenplay::timerEvent(QTimerEvent *event)
         &Screenplay::evaluateHeightHints,
         &Screenplay::selectedElementsOmitStatusChanged,
     };
-    const quint32 due = m_deferred.takeDueWork();
+    constexpr quint32 numbering = 1u << 0;
+    constexpr quint32 titling = 1u << 1;
+    quint32 due = m_deferred.takeDueWork();
+    // Titling ends with a numbering pass of its own, after the titles it names acts by.
+    if ((due & titling) != 0 && !property("#avoidUpdateBreakTitles").toBool())
+        due &= ~numbering;
     for (int kind = 0; kind < int(std::size(work)); ++kind) {
         if (due & (1u << kind))
             (this->*work[kind])();

@@ -123,8 +123,6 @@ void Screenplay::insertElementAt(ScreenplayElement *ptr, int index)
     if (const ModelDocument *document = queldaDocument();
         document != nullptr && !document->isLoading())
         setCurrentElementIndex(row);
-    if (ptr->elementType() == ScreenplayElement::BreakElementType)
-        m_breakTitleTimer.start(0);
 }
 
 void Screenplay::insertElementsAt(const QList<ScreenplayElement *> &elements, int row)
@@ -138,7 +136,6 @@ void Screenplay::insertElementsAt(const QList<ScreenplayElement *> &elements, in
         return;
 
     row = qBound(0, row, elementCount());
-    bool hasBreak = false;
     beginInsertRows(QModelIndex(), row, row + int(incoming.size()) - 1);
     for (ScreenplayElement *element : std::as_const(incoming)) {
         element->setParent(this);
@@ -146,14 +143,11 @@ void Screenplay::insertElementsAt(const QList<ScreenplayElement *> &elements, in
         m_elements.insert(row, element);
         element->m_rowHint = row;
         emit elementInserted(element, row);
-        hasBreak |= element->elementType() == ScreenplayElement::BreakElementType;
         ++row;
     }
     endInsertRows();
     emit elementCountChanged();
     emit elementsChanged();
-    if (hasBreak)
-        m_breakTitleTimer.start(0);
 }
 
 void Screenplay::clearScenePlacement(ScreenplayElement *element)
@@ -330,7 +324,6 @@ void Screenplay::moveSelectedElements(int toRow)
     for (int i = 0; i < moving.size(); ++i)
         moves.insert(moving.at(i), qMakePair(oldRows.value(moving.at(i)), insertionRow + i));
     emit elementsChanged();
-    m_breakTitleTimer.start(0);
 
     command->setMoves(moves);
     for (auto it = moves.constBegin(); it != moves.constEnd(); ++it)

@@ -257,6 +257,34 @@ TestCase {
         compare(paragraphs(screenplay.elementAt(2).scene), before.slice(4))
     }
 
+    // A click into the text makes no undo step of its own: the break that an undo took away
+    // comes back with any of the platform's redo keys typed in the text.
+    function test_redoAfterAClickIntoTheText_data() {
+        return [
+            { tag: "Ctrl+Y", key: Qt.Key_Y, modifiers: Qt.ControlModifier },
+            { tag: "Ctrl+Shift+Z", key: Qt.Key_Z, modifiers: Qt.ControlModifier | Qt.ShiftModifier }
+        ]
+    }
+
+    function test_redoAfterAClickIntoTheText(data) {
+        const screenplay = Quelda.document.screenplay
+        const count = screenplay.elementCount
+        focusAt(0, 0)
+        keyClick(Qt.Key_P, Qt.ControlModifier | Qt.ShiftModifier)
+        tryCompare(screenplay, "elementCount", count + 1, 30000)
+        compare(screenplay.elementAt(1).breakType, Screenplay.Episode)
+        keyClick(Qt.Key_Z, Qt.ControlModifier)
+        tryCompare(screenplay, "elementCount", count, 30000)
+
+        const area = textAreaAt(2)
+        mouseClick(area, area.width / 2, 10)
+        tryVerify(() => area.activeFocus, 30000)
+        tryCompare(list.screenplayAdapter, "currentIndex", 2, 30000)
+        keyClick(data.key, data.modifiers)
+        tryCompare(screenplay, "elementCount", count + 1, 30000)
+        compare(screenplay.elementAt(1).breakType, Screenplay.Episode)
+    }
+
     // The text area of a row as the list shows it now, without scrolling to it.
     function shownTextArea(index) {
         tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)

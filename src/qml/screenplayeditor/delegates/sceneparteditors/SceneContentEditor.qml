@@ -681,7 +681,14 @@ AbstractScenePartEditor {
                 _private.stepOverClosingBracket(event)
             }
             const shortcut = Gui.shortcut(event.modifiers + event.key)
-            const action = ActionHub.editOptions.findByShortcut(shortcut) as Action
+            let action = ActionHub.editOptions.findByShortcut(shortcut) as Action
+            // The actions carry the platform's first undo and redo keys only; its others
+            // (Ctrl+Shift+Z beside Ctrl+Y) would reach the text area's own history, which
+            // keeps nothing.
+            if (!action && event.matches(StandardKey.Redo))
+                action = ActionHub.editOptions.find("redo") as Action
+            else if (!action && event.matches(StandardKey.Undo))
+                action = ActionHub.editOptions.find("undo") as Action
             if (action && action.enabled) {
                 action.trigger()
                 event.accepted = true
