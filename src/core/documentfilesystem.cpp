@@ -418,8 +418,10 @@ struct SaveRequest
     // a copy.
     QString folder;
     QString target;
-    // For a save: the stored files staged for it.
+    // For a save: the stored files staged for it, and whether the target is still this run's
+    // to write (asked just before it is replaced; none: always).
     std::shared_ptr<StagedFiles> staged;
+    std::function<bool()> ownsTarget;
 };
 
 // What tests have a save task call as it begins to write (see setSaveTaskHook()).
@@ -538,10 +540,22 @@ QString saveTask(const SaveRequest &request)
             return failure;
     }
 
-    // zipFolder() writes beside the target and replaces it only once the archive is complete.
+    // zipFolder() writes beside the target and replaces it only once the archive is complete,
+    // and only while the target is still this run's to write.
+    bool takenOver = false;
+    const auto stillOurs = [&request, &takenOver] {
+        takenOver = !request.ownsTarget();
+        return takenOver ? translated("Another Quelda instance took the file over while it was "
+                                      "being written. The save was cancelled; the file is as "
+                                      "that instance left it.")
+                         : QString();
+    };
     ZipError error;
-    if (zipFolder(QFileInfo(request.target), QDir(request.folder), &error))
+    if (zipFolder(QFileInfo(request.target), QDir(request.folder), &error,
+            request.ownsTarget ? std::function<QString()>(stillOurs) : nullptr))
         return QString();
+    if (takenOver)
+        return error.message;
     // The archive's own words for a folder that can no longer be written are often none at
     // all ("Unknown error"), or about the file.
     const QString folder = QFileInfo(request.target).absolutePath();
@@ -1625,7 +1639,8 @@ void DocumentFileSystem::runAuction()
     }
 }
 
-bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, SaveMode mode)
+bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, SaveMode mode,
+    const std::function<bool()> &ownsTarget)
 {
     if (fileName.isEmpty()) {
         m_errorMessage = tr("No file name was given for saving.");
@@ -1677,6 +1692,7 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
     std::function<QString()> work;
     if (request.staged) {
         request.folder = request.staged->path();
+        request.ownsTarget = ownsTarget;
         work = [request] { return saveTask(request); };
     } else {
         // Told as a save's result, in the order of the saves.

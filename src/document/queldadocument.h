@@ -19,6 +19,7 @@
 #include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 class AbstractExporter;
@@ -512,8 +513,10 @@ private:
     void screenplayElementMoved(ScreenplayElement *element, int from, int to);
     void screenplayElementRemoved(ScreenplayElement *element, int index);
     // Hands the header to the container and saves it, keeping the tracker from reporting
-    // the program's own write. The container's result (true at once for a background save).
-    bool writeContainer(const QString &fileName, bool encipherHeader);
+    // the program's own write; ownsTarget as DocumentFileSystem::save() takes it. The
+    // container's result (true at once for a background save).
+    bool writeContainer(
+        const QString &fileName, bool encipherHeader, const std::function<bool()> &ownsTarget);
     // A save asked for and not yet reported: the file it writes (target, its absolute path,
     // as the container reports it; fileName as the document names it), the document id written
     // into it, the changes counted when it was asked for, and whether it is an auto-save.

@@ -251,6 +251,8 @@ private slots:
     void loadWaitsForAsyncSave();
     void saveWritesTheFolderAsItWasAsked_data();
     void saveWritesTheFolderAsItWasAsked();
+    void saveOfAFileNoLongerOursIsCancelled_data();
+    void saveOfAFileNoLongerOursIsCancelled();
     void failedFoldersAreNamed_data();
     void failedFoldersAreNamed();
     void nothingWaitsForASaveUnderWay_data();
@@ -1194,6 +1196,45 @@ void tst_DocumentFileSystem::saveWritesTheFolderAsItWasAsked()
     QImage saved;
     QVERIFY(saved.loadFromData(archiveEntry(document, photo)));
     QCOMPARE(saved.pixelColor(0, 0), QColor(Qt::red));
+}
+
+// A save whose file is no longer this run's when it is about to replace it (another run took
+// the file's lock meanwhile) writes nothing over it and leaves nothing beside it, whether or
+// not the folder makes nameless files.
+void tst_DocumentFileSystem::saveOfAFileNoLongerOursIsCancelled_data()
+{
+    QTest::addColumn<bool>("namedPartials");
+    QTest::newRow("nameless partial") << false;
+    QTest::newRow("named partial") << true;
+}
+
+void tst_DocumentFileSystem::saveOfAFileNoLongerOursIsCancelled()
+{
+    QFETCH(bool, namedPartials);
+    if (namedPartials && !isChildRun()) {
+        runInChild("QUELDA_NO_TMPFILE_SHIM", false);
+        return;
+    }
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("theirs.quelda"));
+    QVERIFY(writeFile(document, "their save"));
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    std::atomic<int> asked { 0 };
+    QVERIFY(!container.save(document, false, DocumentFileSystem::SyncSave, [&asked] {
+        ++asked;
+        return false;
+    }));
+    QCOMPARE(asked.load(), 1);
+    QVERIFY2(container.errorMessage().contains(QStringLiteral("Another Quelda instance")),
+        qPrintable(container.errorMessage()));
+    QCOMPARE(readFile(document), QByteArray("their save"));
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList(QStringLiteral("theirs.quelda")));
+
+    // While it is ours, it is written.
+    QVERIFY(container.save(document, false, DocumentFileSystem::SyncSave, [] { return true; }));
+    QCOMPARE(archiveEntry(document, QStringLiteral("_header.json")), Header);
 }
 
 // A save that fails on a folder names that folder and says why, as the system does: a
