@@ -228,6 +228,10 @@ public:
     // Whether the save that justSaved() last reported reached its file (justSaved() follows
     // failed saves too).
     bool lastSaveSucceeded() const { return m_lastSaveSucceeded; }
+    // The writer's changes counted in this run so far (never fewer than before), and those
+    // that the newest save written held: it holds every change up to that count.
+    quint64 changeCount() const { return m_changeCount; }
+    quint64 savedChangeCount() const { return m_savedChangeCount; }
     Q_PROPERTY(QString primaryCollaborator READ primaryCollaborator NOTIFY collaboratorsChanged)
     QString primaryCollaborator() const;
     Q_PROPERTY(QStringList otherCollaborators READ otherCollaborators NOTIFY collaboratorsChanged)
@@ -576,8 +580,10 @@ private:
     bool m_savingInBackground = false;
     bool m_lastSaveSucceeded = false;
     bool m_saveFailed = false;
-    // Changes of the writer's counted so far, so that a save knows whether it holds them all.
+    // Changes of the writer's counted so far, so that a save knows whether it holds them all;
+    // and those that the newest save written held.
     quint64 m_changeCount = 0;
+    quint64 m_savedChangeCount = 0;
     QList<PendingSave> m_pendingSaves;
     quint64 m_savesAskedFor = 0;
     // The number of the newest save that succeeded: an older one reported later changes

@@ -400,6 +400,7 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
     }
     if (success) {
         m_newestSaved = save.number;
+        m_savedChangeCount = save.changeCount;
         if (save.lock)
             m_fileLocker->takeLockFrom(*save.lock);
         if (save.documentId != m_documentId) {
