@@ -575,6 +575,7 @@ void tst_QueldaDocumentVault::earlierRunsWorkOutlivesSavesAndCopies()
     const QString copy = leaveUnsettledWork(QStringLiteral("Left by an earlier run."), record);
     doc->reset();
     QVERIFY(doc->open(path));
+    DocumentTesting::waitForModifiedClearing();
     vault()->collectUnsettledWork();
     QCOMPARE(vault()->m_unsettledWork.size(), 1);
 
