@@ -29,6 +29,7 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -48,6 +49,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -55,7 +57,7 @@
 // What a container shares with the work it hands to the thread pool, so that the work never
 // outlives what it uses. Saves and copies (saveCopy()) are written each in their own queue:
 // a copy never stands in the way of a save, nor a save of a copy. A save works on stored files
-// of its own (see stageStoredFiles()) and holds nothing that the container's thread waits for.
+// of its own (see StagedFiles) and holds nothing that the container's thread waits for.
 struct DocumentSaveState
 {
     std::shared_ptr<BackgroundJobQueue> saves;
@@ -231,6 +233,177 @@ bool uncompressLegacyHeader(const QByteArray &compressed, qint64 limit, QByteArr
     return true;
 }
 
+#ifdef Q_OS_UNIX
+// How many stored files a save holds open until it copies them in: a few hundred at most,
+// and a small share of what the process may open.
+int storedFilesHeldOpenAtMost()
+{
+    struct rlimit limit = {};
+    const rlim_t open = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+    return int(std::min<rlim_t>(256, open / 8));
+}
+#endif
+
+// The stored files of a save as they are when it is asked for, in a folder of their own beside
+// the working folder: second names of the same files, which no later change of the working
+// folder reaches. Where the temporary folder has no such names, a file is held open instead,
+// and copied in by finish(), the first step of the save on the pool: a stored file is never
+// written in place, only replaced by a new file or removed, so the one held keeps what it had
+// at the request. (The smallest, beyond what may be held open, are copied at once.)
+class StagedFiles
+{
+public:
+    StagedFiles() = default;
+    StagedFiles(const StagedFiles &) = delete;
+    StagedFiles &operator=(const StagedFiles &) = delete;
+    ~StagedFiles() { closeHeld(); }
+
+    // Null, with *error saying why, when they cannot be kept so.
+    static std::shared_ptr<StagedFiles> stage(
+        const QString &folder, const QStringList &files, QString *error);
+
+    QString path() const { return m_folder->path(); }
+    // Copies in the files held open. Empty text on success, else why not.
+    QString finish();
+
+private:
+    struct Held
+    {
+        QString path;
+        int fd = -1;
+    };
+
+    bool keep(const QString &source, const QString &path, QString *error);
+    QString keptFailure(const QString &path, const QString &reason) const;
+    void closeHeld();
+
+    std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> m_folder;
+    QList<Held> m_held;
+};
+
+std::shared_ptr<StagedFiles> StagedFiles::stage(
+    const QString &folder, const QStringList &files, QString *error)
+{
+    auto staged = std::make_shared<StagedFiles>();
+    staged->m_folder = newWorkingFolder();
+    if (!staged->m_folder->isValid()) {
+        *error = translated("No folder could be made in the temporary folder '%1' for the save: "
+                            "%2.")
+                     .arg(nativePath(temporaryFolderPath()), staged->m_folder->errorString());
+        return nullptr;
+    }
+    const QDir source(folder);
+    QList<QPair<qint64, QString>> unlinked;
+    for (const QString &path : files) {
+        const QString copy = staged->m_folder->filePath(path);
+        if (!QDir().mkpath(QFileInfo(copy).absolutePath())) {
+            *error = staged->keptFailure(path, QString());
+            return nullptr;
+        }
+#ifdef Q_OS_UNIX
+        if (::link(QFile::encodeName(source.filePath(path)).constData(),
+                QFile::encodeName(copy).constData())
+            == 0)
+            continue;
+#endif
+        unlinked.append({ QFileInfo(source.filePath(path)).size(), path });
+    }
+    // The largest are held, to be copied on the pool; the rest costs little to copy now.
+    std::sort(unlinked.begin(), unlinked.end(),
+        [](const auto &a, const auto &b) { return a.first > b.first; });
+#ifdef Q_OS_UNIX
+    const int holdable = storedFilesHeldOpenAtMost();
+#else
+    const int holdable = 0;
+#endif
+    for (const auto &[size, path] : std::as_const(unlinked)) {
+        Q_UNUSED(size)
+        if (staged->m_held.size() < holdable) {
+            if (!staged->keep(source.filePath(path), path, error))
+                return nullptr;
+            continue;
+        }
+        QFile file(source.filePath(path));
+        if (!file.copy(staged->m_folder->filePath(path))) {
+            *error = staged->keptFailure(path, file.errorString());
+            return nullptr;
+        }
+    }
+    return staged;
+}
+
+bool StagedFiles::keep(const QString &source, const QString &path, QString *error)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        *error = translated("The stored file '%1' could not be read for the save: %2.")
+                     .arg(path, qt_error_string(errno));
+        return false;
+    }
+    m_held.append({ path, fd });
+    return true;
+#else
+    Q_UNUSED(source)
+    Q_UNUSED(path)
+    Q_UNUSED(error)
+    return false;
+#endif
+}
+
+QString StagedFiles::keptFailure(const QString &path, const QString &reason) const
+{
+    const QString message = translated("'%1' could not be kept for the save in the temporary "
+                                       "folder '%2'")
+                                .arg(path, nativePath(temporaryFolderPath()));
+    return reason.isEmpty() ? message + QLatin1Char('.')
+                            : message + QStringLiteral(": ") + reason + QLatin1Char('.');
+}
+
+QString StagedFiles::finish()
+{
+#ifdef Q_OS_UNIX
+    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    while (!m_held.isEmpty()) {
+        const Held held = m_held.takeFirst();
+        const auto closeSource = qScopeGuard([fd = held.fd] { ::close(fd); });
+        struct stat status = {};
+        ::fstat(held.fd, &status);
+        QFile copy(m_folder->filePath(held.path));
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return keptFailure(held.path, copy.errorString());
+        for (off_t offset = 0;;) {
+            const ssize_t got = ::pread(held.fd, buffer.data(), size_t(buffer.size()), offset);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                return translated("The stored file '%1' could not be read for the save: %2.")
+                    .arg(held.path, qt_error_string(errno));
+            }
+            if (got == 0)
+                break;
+            if (!Utils::File::writeWhole(&copy, QByteArray::fromRawData(buffer.constData(), got)))
+                return keptFailure(held.path, copy.errorString());
+            offset += got;
+        }
+        // As a second name would have them: the archive stamps its entries with both.
+        const struct timespec times[2] = { status.st_atim, status.st_mtim };
+        ::fchmod(copy.handle(), status.st_mode & 07777);
+        ::futimens(copy.handle(), times);
+    }
+#endif
+    return QString();
+}
+
+void StagedFiles::closeHeld()
+{
+#ifdef Q_OS_UNIX
+    for (const Held &held : std::as_const(m_held))
+        ::close(held.fd);
+#endif
+    m_held.clear();
+}
+
 // Everything a save task needs, copied at the moment save() was called.
 struct SaveRequest
 {
@@ -245,6 +418,10 @@ struct SaveRequest
     // a copy.
     QString folder;
     QString target;
+    // For a save: the stored files staged for it, and whether the target is still this run's
+    // to write (asked just before it is replaced; none: always).
+    std::shared_ptr<StagedFiles> staged;
+    std::function<bool()> ownsTarget;
 };
 
 // What tests have a save task call as it begins to write (see setSaveTaskHook()).
@@ -302,19 +479,39 @@ QString writeHeaderFile(const QString &folder, bool enciphered, const QByteArray
     const QString headerPath
         = QDir(folder).filePath(enciphered ? DocumentFileSystem::encipheredHeaderFileName()
                                            : DocumentFileSystem::plainHeaderFileName());
-    QFile::remove(headerPath);
     // A scratch file that is zipped at once: it needs none of QSaveFile's flush to disk, which
-    // can hold up a save for long on a busy disk.
+    // can hold up a save for long on a busy disk. The previous one that cannot be removed
+    // says why (a folder that became read-only), not the new one that then finds it there.
     QFile headerFile(headerPath);
-    if (!headerFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)
-        || !Utils::File::writeWhole(&headerFile, bytes)) {
+    const bool written = (!headerFile.exists() || headerFile.remove())
+        && headerFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)
+        && Utils::File::writeWhole(&headerFile, bytes);
+    if (!written) {
         qInfo("Could not write %s", qPrintable(headerPath));
-        return translated("Could not write the document header into the working folder: %1.")
-            .arg(headerFile.errorString());
+        return translated("Could not write the document header into the working folder '%1': "
+                          "%2.")
+            .arg(nativePath(folder), headerFile.errorString());
     }
     headerFile.close();
     QFile::setPermissions(headerPath, StoredFilePermissions);
     return QString();
+}
+
+// Why nothing can be made in folder, in the system's words; empty when something can.
+QString folderWriteFailure(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".quelda-XXXXXX")));
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return qt_error_string(errno);
+    ::close(fd);
+    ::unlink(probe.constData());
+    return QString();
+#else
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quelda-XXXXXX")));
+    return probe.open() ? QString() : probe.errorString();
+#endif
 }
 
 // Zips the staged stored files over the target, with the enciphered header, which is made
@@ -329,6 +526,11 @@ QString saveTask(const SaveRequest &request)
             hook.hook();
     }
 
+    if (request.staged) {
+        if (const QString failure = request.staged->finish(); !failure.isEmpty())
+            return failure;
+    }
+
     if (request.encipherHeader) {
         QByteArray bytes;
         if (const QString refusal = headerToWrite(request, &bytes); !refusal.isEmpty())
@@ -338,11 +540,32 @@ QString saveTask(const SaveRequest &request)
             return failure;
     }
 
-    // zipFolder() writes beside the target and replaces it only once the archive is complete.
+    // zipFolder() writes beside the target and replaces it only once the archive is complete,
+    // and only while the target is still this run's to write.
+    bool takenOver = false;
+    const auto stillOurs = [&request, &takenOver] {
+        takenOver = !request.ownsTarget();
+        return takenOver ? translated("Another Quelda instance took the file over while it was "
+                                      "being written. The save was cancelled; the file is as "
+                                      "that instance left it.")
+                         : QString();
+    };
     ZipError error;
-    if (!zipFolder(QFileInfo(request.target), QDir(request.folder), &error))
-        return translated("%1 The previous file is unchanged.").arg(error.message);
-    return QString();
+    if (zipFolder(QFileInfo(request.target), QDir(request.folder), &error,
+            request.ownsTarget ? std::function<QString()>(stillOurs) : nullptr))
+        return QString();
+    if (takenOver)
+        return error.message;
+    // The archive's own words for a folder that can no longer be written are often none at
+    // all ("Unknown error"), or about the file.
+    const QString folder = QFileInfo(request.target).absolutePath();
+    if (error.kind == ZipError::WriteFailed) {
+        if (const QString why = folderWriteFailure(folder); !why.isEmpty())
+            return translated("Nothing can be written into the folder '%1': %2. The previous "
+                              "file is unchanged.")
+                .arg(nativePath(folder), why);
+    }
+    return translated("%1 The previous file is unchanged.").arg(error.message);
 }
 
 // Files under folder relative to base: files of a folder by name, then its sub-folders.
@@ -397,47 +620,6 @@ QByteArray storedFilesFingerprint(const QString &folder, const QStringList &file
         fingerprint += '\n';
     }
     return fingerprint;
-}
-
-// A second name of source at target, or, where the file system has none, a copy.
-bool linkOrCopy(const QString &source, const QString &target)
-{
-#ifdef Q_OS_UNIX
-    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
-        return true;
-#endif
-    return QFile::copy(source, target);
-}
-
-// The stored files of a save as they are when it is asked for, in a folder of their own beside
-// the working folder: second names of the same files (copies where the file system has none),
-// which no later change of the working folder reaches. A stored file removed or an image
-// written anew there afterwards leaves these as they were, so the save writes the header with
-// the files it names. Null, with *error saying why, when they cannot be kept so.
-std::shared_ptr<QTemporaryDir> stageStoredFiles(
-    const QString &folder, const QStringList &files, QString *error)
-{
-    std::shared_ptr<QTemporaryDir> staged(
-        newWorkingFolder().release(), DocumentWorkingFolderDeleter());
-    if (!staged->isValid()) {
-        *error = translated("No folder could be made in the temporary folder '%1' for the save: "
-                            "%2.")
-                     .arg(nativePath(temporaryFolderPath()), staged->errorString());
-        return nullptr;
-    }
-    const QDir source(folder);
-    const QDir target(staged->path());
-    for (const QString &path : files) {
-        const QString copy = target.filePath(path);
-        if (!QDir().mkpath(QFileInfo(copy).absolutePath())
-            || !linkOrCopy(source.filePath(path), copy)) {
-            *error = translated("'%1' could not be kept for the save in the temporary folder "
-                                "'%2'.")
-                         .arg(path, nativePath(temporaryFolderPath()));
-            return nullptr;
-        }
-    }
-    return staged;
 }
 
 // The name a stored file has beside a copy: its path, size and time, so that a file written
@@ -1457,7 +1639,8 @@ void DocumentFileSystem::runAuction()
     }
 }
 
-bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, SaveMode mode)
+bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, SaveMode mode,
+    const std::function<bool()> &ownsTarget)
 {
     if (fileName.isEmpty()) {
         m_errorMessage = tr("No file name was given for saving.");
@@ -1504,13 +1687,13 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
             refusal = writeHeaderFile(folder, false, bytes);
         files.append(plainHeaderFileName());
     }
-    std::shared_ptr<QTemporaryDir> staged;
     if (refusal.isEmpty())
-        staged = stageStoredFiles(folder, files, &refusal);
+        request.staged = StagedFiles::stage(folder, files, &refusal);
     std::function<QString()> work;
-    if (staged) {
-        request.folder = staged->path();
-        work = [staged, request] { return saveTask(request); };
+    if (request.staged) {
+        request.folder = request.staged->path();
+        request.ownsTarget = ownsTarget;
+        work = [request] { return saveTask(request); };
     } else {
         // Told as a save's result, in the order of the saves.
         fingerprint.clear();

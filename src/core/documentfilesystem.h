@@ -225,14 +225,20 @@ public:
     // supersedes one of it not yet reported: one still waiting never writes, and only the
     // newest reports; a newer one of the same content as the one under way or waiting is not
     // written again, and that one reports for it. Saves of other files are left alone.
-    bool save(const QString &fileName, bool encipherHeader = false, SaveMode mode = SyncSave);
+    // ownsTarget, when given, is asked on the thread that writes, just before the new file
+    // takes the old one's place, whether the file is still this run's to write (its lock still
+    // this run's): when not, the save is cancelled, nothing of it is left, the old file stays as
+    // it is, and the save fails saying that another instance took the file over.
+    bool save(const QString &fileName, bool encipherHeader = false, SaveMode mode = SyncSave,
+        const std::function<bool()> &ownsTarget = {});
 
     // Waits for every save and copy asked for (writing on this thread those that no thread of
     // the pool has taken up) and hands over the reports of saves now, for a caller whose event
     // loop turns no more.
     void finishPendingWork();
     // Saves of fileName still waiting are not written and none of its saves reports: for a
-    // file that is no longer this container's to write. A save under way writes on.
+    // file that is no longer this container's to write. A save under way writes on, and
+    // replaces the file only as its ownsTarget check (see save()) lets it.
     void dropPendingSaves(const QString &fileName);
     // The same, without the reports, for every container of the process: for the end of the
     // program, before the thread pool's queue is cleared.

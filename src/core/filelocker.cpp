@@ -582,4 +582,23 @@ void FileLocker::setClaimed(bool value)
     emit claimedChanged();
 }
 
+bool FileLocker::canWriteNow()
+{
+    evaluateLock();
+    return m_canWrite;
+}
+
+std::function<bool()> FileLocker::ownershipCheck() const
+{
+    if (m_lockFilePath.isEmpty() || m_id.isEmpty() || m_ownFile.isEmpty())
+        return {};
+    return [path = m_lockFilePath, id = m_id] {
+        LockFileLook look;
+        readLockFile(path, &look);
+        return look.state == ReadLockFile
+            && QJsonDocument::fromJson(look.bytes).object().value(QStringLiteral("id")).toString()
+            == id;
+    };
+}
+
 #include "moc_filelocker.cpp"

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class QFileSystemWatcher;
 
 // Marks an open document file as held by this program instance with a lock file beside it
@@ -132,6 +134,18 @@ public:
     // This process's process-id namespace (as the link /proc/self/ns/pid names it), within
     // which alone the process ids it records mean anything; empty when not known.
     static QString pidNamespace();
+
+    // Looks at the lock file now rather than at what the watch and the periodic look last saw
+    // (a folder whose watch misses changes, or a change seconds old), as a watch event would:
+    // a lock that another instance holds now is told by lockTakenByAnotherRun(). The new
+    // canWrite.
+    bool canWriteNow();
+
+    // Whether the lock file in place is still this locker's, asked from any thread while
+    // the locker goes on: a regular file, never read through a link, that carries this
+    // locker's id (a lock this locker put there again after its file was deleted carries it
+    // too; one of another instance never does). Empty when the locker holds no lock of its own.
+    std::function<bool()> ownershipCheck() const;
 
 signals:
     void filePathChanged();

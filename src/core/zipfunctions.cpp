@@ -627,10 +627,11 @@ bool createArchive(QSaveFile &file, QuaZip &zip, const QFileInfo &archive, ZipEr
     return true;
 }
 
-// Closes the archive and commits it only when every entry and the closing went well; an
-// uncommitted save file discards its temporary file, leaving the old archive as it was.
-bool finishArchive(
-    QSaveFile &file, QuaZip &zip, bool entriesWritten, const QFileInfo &archive, ZipError *error)
+// Closes the archive and commits it only when every entry and the closing went well, and
+// beforeReplace (when given) refuses nothing; an uncommitted save file discards its temporary
+// file, leaving the old archive as it was.
+bool finishArchive(QSaveFile &file, QuaZip &zip, bool entriesWritten, const QFileInfo &archive,
+    ZipError *error, const std::function<QString()> &beforeReplace = {})
 {
     zip.close();
     const int closeError = zip.getZipError();
@@ -645,6 +646,19 @@ bool finishArchive(
             return zipFailure(error, ZipError::WriteFailed,
                 zipText("Could not write '%1': %2.").arg(path, reason));
         return false;
+    }
+    if (beforeReplace) {
+        // On the disk first, so that the rename follows the question at once.
+        file.flush();
+#ifdef Q_OS_UNIX
+        ::fdatasync(file.handle());
+#endif
+        if (const QString refusal = beforeReplace(); !refusal.isEmpty()) {
+            qInfo("Did not replace %s: %s", qPrintable(archive.absoluteFilePath()),
+                qPrintable(refusal));
+            file.cancelWriting();
+            return zipFailure(error, ZipError::WriteFailed, refusal);
+        }
     }
     if (!file.commit()) {
         qInfo("Could not write %s: %s", qPrintable(archive.absoluteFilePath()),
@@ -907,7 +921,8 @@ namespace {
 // unchanged, when fill fails. An archive that unzipToFolder() would find HighlyPacked is
 // written again with the entries the log names stored; the last attempt stores every entry.
 template<typename Fill>
-bool writeWholeArchive(const QFileInfo &archive, ZipError *error, Fill fill)
+bool writeWholeArchive(const QFileInfo &archive, ZipError *error, Fill fill,
+    const std::function<QString()> &beforeReplace = {})
 {
     constexpr int attempts = 3;
     QSet<QString> stored;
@@ -926,7 +941,7 @@ bool writeWholeArchive(const QFileInfo &archive, ZipError *error, Fill fill)
         if (written && attempt < attempts)
             more = zipEntriesToStore(log, file.pos());
         if (more.isEmpty())
-            return finishArchive(file, zip, written, archive, error);
+            return finishArchive(file, zip, written, archive, error, beforeReplace);
         zip.close();
         file.cancelWriting();
         stored.unite(more);
@@ -935,11 +950,15 @@ bool writeWholeArchive(const QFileInfo &archive, ZipError *error, Fill fill)
 
 } // namespace
 
-bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error)
+bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error,
+    const std::function<QString()> &beforeReplace)
 {
-    return writeWholeArchive(archive, error, [&](QuaZip &zip, QByteArray &buffer, ZipWriteLog &log) {
-        return zipFolderEntries(folder, folder, zip, buffer, log, error);
-    });
+    return writeWholeArchive(
+        archive, error,
+        [&](QuaZip &zip, QByteArray &buffer, ZipWriteLog &log) {
+            return zipFolderEntries(folder, folder, zip, buffer, log, error);
+        },
+        beforeReplace);
 }
 
 bool zipEntries(const QFileInfo &archive, const QDir &folder,

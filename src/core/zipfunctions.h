@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDir;
 class QFileInfo;
 class QTemporaryDir;
@@ -108,8 +110,11 @@ QHash<QString, QByteArray> readZipEntries(
 // stored as they are (a large one that deflates beyond ZipMaximumRatio; then, while all
 // together would, the largest others), so that the program never writes an archive it would
 // not read. False, with the archive unchanged, when it cannot be created or any file cannot be
-// packed; error (when given) says why.
-bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error = nullptr);
+// packed; error (when given) says why. beforeReplace, when given, is asked once the archive is
+// complete, just before it takes archive's place: a text it returns cancels the write (nothing of
+// it is left) and is the error's message.
+bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error = nullptr,
+    const std::function<QString()> &beforeReplace = {});
 
 // One entry of zipEntries(): the file of the folder at name (relative to it, also the entry's
 // name), or, inMemory, the bytes of data under name.

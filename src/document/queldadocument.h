@@ -19,6 +19,7 @@
 #include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 class AbstractExporter;
@@ -227,6 +228,10 @@ public:
     // Whether the save that justSaved() last reported reached its file (justSaved() follows
     // failed saves too).
     bool lastSaveSucceeded() const { return m_lastSaveSucceeded; }
+    // The writer's changes counted in this run so far (never fewer than before), and those
+    // that the newest save written held: it holds every change up to that count.
+    quint64 changeCount() const { return m_changeCount; }
+    quint64 savedChangeCount() const { return m_savedChangeCount; }
     Q_PROPERTY(QString primaryCollaborator READ primaryCollaborator NOTIFY collaboratorsChanged)
     QString primaryCollaborator() const;
     Q_PROPERTY(QStringList otherCollaborators READ otherCollaborators NOTIFY collaboratorsChanged)
@@ -512,8 +517,10 @@ private:
     void screenplayElementMoved(ScreenplayElement *element, int from, int to);
     void screenplayElementRemoved(ScreenplayElement *element, int index);
     // Hands the header to the container and saves it, keeping the tracker from reporting
-    // the program's own write. The container's result (true at once for a background save).
-    bool writeContainer(const QString &fileName, bool encipherHeader);
+    // the program's own write; ownsTarget as DocumentFileSystem::save() takes it. The
+    // container's result (true at once for a background save).
+    bool writeContainer(
+        const QString &fileName, bool encipherHeader, const std::function<bool()> &ownsTarget);
     // A save asked for and not yet reported: the file it writes (target, its absolute path,
     // as the container reports it; fileName as the document names it), the document id written
     // into it, the changes counted when it was asked for, and whether it is an auto-save.
@@ -573,8 +580,10 @@ private:
     bool m_savingInBackground = false;
     bool m_lastSaveSucceeded = false;
     bool m_saveFailed = false;
-    // Changes of the writer's counted so far, so that a save knows whether it holds them all.
+    // Changes of the writer's counted so far, so that a save knows whether it holds them all;
+    // and those that the newest save written held.
     quint64 m_changeCount = 0;
+    quint64 m_savedChangeCount = 0;
     QList<PendingSave> m_pendingSaves;
     quint64 m_savesAskedFor = 0;
     // The number of the newest save that succeeded: an older one reported later changes

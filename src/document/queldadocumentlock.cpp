@@ -19,10 +19,15 @@ void QueldaDocument::onLockTakenByAnotherRun()
     // give the document its name back.
     m_container.dropPendingSaves(fileName);
     const QString target = QFileInfo(fileName).absoluteFilePath();
-    if (m_pendingSaves.removeIf([&target](const PendingSave &save) { return save.target == target; })
-            > 0
-        && !isSaving())
-        emit savingChanged();
+    const bool savesDropped = m_pendingSaves.removeIf([&target](const PendingSave &save) {
+        return save.target == target;
+    }) > 0;
+    // A save under way when the file was taken is not written into it: it failed.
+    if (savesDropped) {
+        setSaveFailed(true);
+        if (!isSaving())
+            emit savingChanged();
+    }
     m_fileLocker->setFilePath(QString());
     m_fileName.clear();
     emit fileNameChanged();

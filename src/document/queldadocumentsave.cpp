@@ -244,6 +244,8 @@ void QueldaDocument::saveAs(const QString &fileName)
     // save has written it: until then the open file stays locked. A save of that file still
     // under way holds it already.
     std::shared_ptr<FileLocker> otherLock;
+    // Asked again just before the file is replaced: another run may take it over meanwhile.
+    std::function<bool()> ownsTarget;
     if (QFileInfo::exists(name)) {
         FileLocker *lock = m_fileLocker;
         if (QFileInfo(name).canonicalFilePath() != m_fileLocker->filePath()) {
@@ -258,12 +260,18 @@ void QueldaDocument::saveAs(const QString &fileName)
             }
             lock = otherLock.get();
         }
-        if (!lock->claimed() && !lock->canWrite())
+        // The lock as it is now, not as a watch last saw it (a folder whose watch misses
+        // changes, a change seconds old): another run may hold it since. The document then
+        // lets its file go (onLockTakenByAnotherRun()).
+        const QString lockFilePath = lock->lockFilePath();
+        const bool wasLocked = !lock->filePath().isEmpty();
+        lock->canWriteNow();
+        const bool letGo = wasLocked && lock->filePath().isEmpty();
+        if (!letGo && !lock->claimed() && !lock->canWrite())
             lock->claim();
         if (!lock->canWrite()) {
-            const QString lockFilePath = lock->lockFilePath();
             // Held means another instance's lock was read; otherwise none could be written.
-            const bool heldElsewhere = lock->claimed();
+            const bool heldElsewhere = letGo || lock->claimed();
             const QString lockError = lock->lockFileError();
             const QJsonObject details { { QStringLiteral("revealOnDesktopRequest"),
                 lockFilePath } };
@@ -284,6 +292,7 @@ void QueldaDocument::saveAs(const QString &fileName)
             setSaveFailed(true);
             return;
         }
+        ownsTarget = lock->ownershipCheck();
     }
 
     // A save in the background leaves the window to the user.
@@ -327,14 +336,14 @@ void QueldaDocument::saveAs(const QString &fileName)
         m_pendingSaves.append(save);
         if (!wasSaving)
             emit savingChanged();
-        if (!writeContainer(name, encipherHeader))
+        if (!writeContainer(name, encipherHeader, ownsTarget))
             onBackgroundSaveFinished(false, save.target);
         return;
     }
     if (wasSaving && !isSaving())
         emit savingChanged();
 
-    const bool written = writeContainer(name, encipherHeader);
+    const bool written = writeContainer(name, encipherHeader, ownsTarget);
     concludeSave(save, written, m_container.errorMessage());
     clearBusyMessage();
 }
@@ -348,11 +357,12 @@ void QueldaDocument::writeJsonCopy(const QString &fileName, const QByteArray &by
         file.commit();
 }
 
-bool QueldaDocument::writeContainer(const QString &fileName, bool encipherHeader)
+bool QueldaDocument::writeContainer(
+    const QString &fileName, bool encipherHeader, const std::function<bool()> &ownsTarget)
 {
     const auto mode = m_autoSaving || m_savingInBackground ? DocumentFileSystem::AsyncSave
                                                            : DocumentFileSystem::SyncSave;
-    const bool result = m_container.save(fileName, encipherHeader, mode);
+    const bool result = m_container.save(fileName, encipherHeader, mode, ownsTarget);
 
     // A background save that started resumes the tracker when it reports saveFinished();
     // anything else has written all it will write by now.
@@ -390,6 +400,7 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
     }
     if (success) {
         m_newestSaved = save.number;
+        m_savedChangeCount = save.changeCount;
         if (save.lock)
             m_fileLocker->takeLockFrom(*save.lock);
         if (save.documentId != m_documentId) {
@@ -427,6 +438,10 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
     }
     emit justSaved();
     m_progressReport->finish();
+    // A save refused because another run took the file over, or one that failed while it did:
+    // the lock says so now, and the document lets the file go.
+    if (!m_fileName.isEmpty() && save.target == QFileInfo(m_fileName).absoluteFilePath())
+        m_fileLocker->canWriteNow();
 }
 
 void QueldaDocument::finishBackgroundWork()

@@ -112,6 +112,18 @@ void removeSessionRecord(const QString &recordPath)
         QFile::remove(sessionLockPath(recordPath));
 }
 
+// What tells the file as a save left it from the same file written again since (by another
+// run or program): its identity, size and time. Empty for no file.
+QString vaultFileStamp(const QString &fileName)
+{
+    const QFileInfo info(vaultFileKey(fileName));
+    const QString identity = HeldLock::identityOf(info.absoluteFilePath());
+    if (identity.isEmpty() || !info.isFile())
+        return QString();
+    return identity + QLatin1Char(':') + QString::number(info.size()) + QLatin1Char(':')
+        + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
 QJsonObject readSessionRecord(const QString &path)
 {
     QFile file(path);
@@ -183,6 +195,7 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
             // longer this document's.
             clearSession();
             m_writtenCopy.clear();
+            m_lastSave = QJsonObject();
             pauseSaveToVaultTimer(vaultPauseAfterLoad);
         });
         connect(m_document, &QueldaDocument::justLoaded, this,
@@ -410,7 +423,17 @@ void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
     // The document is read here, on its thread; only the writing goes elsewhere. Its cover
     // photo stays inside the copy, where the list of copies reads it.
     const quint64 request = ++m_copyRequests;
-    const QObjectSerializer::TextPieces header = m_copyText->pieces();
+    QObjectSerializer::TextPieces header = m_copyText->pieces();
+    // Which run's copy it is, and after how many of the writer's changes it was taken: by it
+    // the next run tells whether the file that run saved holds it all (holdsMoreThanTheFile()).
+    // The key goes first, before the file name the text begins with.
+    QByteArray generation
+        = QJsonDocument(QJsonObject { { QStringLiteral("$vaultCopy"),
+                            QJsonObject { { QStringLiteral("run"), runId() },
+                                { QStringLiteral("changes"), double(doc->changeCount()) } } } })
+              .toJson(QJsonDocument::Compact);
+    generation.chop(1);
+    header.insert(1, generation.mid(1) + ',');
     const QFuture<QString> written = doc->fileSystem()->saveCopy(path,
         [header] { return header.text(); }, doc->hasCollaborators(), mode,
         { Screenplay::standardCoverPagePhotoPath() });
@@ -494,9 +517,18 @@ void QueldaDocumentVault::pauseSaveToVaultTimer(int msec)
 void QueldaDocumentVault::onDocumentSaved()
 {
     // justSaved also follows a failed save, after which the copy may be the only one there is,
-    // and a background save, after which changes made meanwhile are in the copy only.
-    if (!m_document || !m_document->lastSaveSucceeded() || holdsUnsavedWork(m_document))
+    // and a background save, after which changes made meanwhile are in the copy only: the
+    // record says what the file holds, for the next run to tell that copy from one the file has.
+    if (!m_document || !m_document->lastSaveSucceeded())
         return;
+    m_lastSave = QJsonObject { { QStringLiteral("file"), vaultFileKey(m_document->fileName()) },
+        { QStringLiteral("changes"), double(m_document->savedChangeCount()) },
+        { QStringLiteral("stamp"), vaultFileStamp(m_document->fileName()) } };
+    if (holdsUnsavedWork(m_document)) {
+        if (!m_sessionRecord.isEmpty())
+            recordSession();
+        return;
+    }
     // The copy under the document's present name, and the one this run wrote under the name
     // it had before a save under another name; never a copy that an earlier run left to be
     // offered, which holds work that this save may lack.
@@ -511,6 +543,11 @@ void QueldaDocumentVault::onDocumentSaved()
     m_pendingSince.invalidate();
     clearSession();
     updateModelFromFolderLater();
+}
+
+QString QueldaDocumentVault::runId() const
+{
+    return QFileInfo(m_sessionFile).completeBaseName();
 }
 
 QString QueldaDocumentVault::sessionFolder() const
@@ -537,6 +574,8 @@ void QueldaDocumentVault::recordSession()
         { QStringLiteral("copy"), QFileInfo(vaultFilePath()).fileName() },
         { QStringLiteral("sourceFileName"), m_document ? m_document->fileName() : QString() },
         { QStringLiteral("documentId"), m_document ? m_document->documentId() : QString() } };
+    if (!m_lastSave.isEmpty())
+        record.insert(QStringLiteral("saved"), m_lastSave);
     FileLocker::addHolderIdentity(&record, m_sessionLock);
     if (record == m_sessionRecord)
         return;
@@ -592,7 +631,18 @@ void QueldaDocumentVault::collectUnsettledWork()
             removeSessionRecord(entry.filePath());
             continue;
         }
-        m_unsettledWork.append({ copy, sourceFileName, documentId, entry.filePath() });
+        UnsettledWork work { copy, sourceFileName, documentId, entry.filePath() };
+        // What the copy and the run's last save of the file held, where both are known.
+        const QJsonObject generation = header.value(QStringLiteral("$vaultCopy")).toObject();
+        const QJsonObject saved = record.value(QStringLiteral("saved")).toObject();
+        if (generation.value(QStringLiteral("run")).toString() == entry.completeBaseName()
+            && !sourceFileName.isEmpty()
+            && saved.value(QStringLiteral("file")).toString() == vaultFileKey(sourceFileName)) {
+            work.copyChanges = generation.value(QStringLiteral("changes")).toDouble(-1);
+            work.savedChanges = saved.value(QStringLiteral("changes")).toDouble(-1);
+            work.savedStamp = saved.value(QStringLiteral("stamp")).toString();
+        }
+        m_unsettledWork.append(work);
     }
     // The lock files of runs that ended between taking their lock and writing their record.
     const QFileInfoList locks
@@ -626,8 +676,7 @@ QJsonObject QueldaDocumentVault::unsavedWork() const
                 || vaultFileKey(work.sourceFileName) != vaultFileKey(fileName)
                 || work.documentId != m_document->documentId())
                 continue;
-            // A save after the copy holds its work already.
-            if (copy.lastModified() <= file.lastModified())
+            if (!holdsMoreThanTheFile(work, copy, file))
                 continue;
         }
         if (!found || copy.lastModified() > foundTime) {
@@ -650,6 +699,22 @@ QJsonObject QueldaDocumentVault::unsavedWork() const
         { QStringLiteral("timestamp"), double(foundTime.toMSecsSinceEpoch()) },
         { QStringLiteral("timestampAsString"),
             foundTime.toString(QStringLiteral("dd MMM yyyy @ hh:mm:ss")) } };
+}
+
+bool QueldaDocumentVault::holdsMoreThanTheFile(
+    const UnsettledWork &work, const QFileInfo &copy, const QFileInfo &file)
+{
+    // While the file is as the run's last save left it, the copy holds more when it was taken
+    // after more of the writer's changes than that save held: a save in the background writes
+    // the document as it was asked for, and a copy written while it ran, older than the file,
+    // may hold what was typed meanwhile.
+    if (work.copyChanges >= 0 && work.savedChanges >= 0 && !work.savedStamp.isEmpty()
+        && vaultFileStamp(file.filePath()) == work.savedStamp)
+        return work.copyChanges > work.savedChanges;
+    // Otherwise (no such record, as older versions wrote, or a file written since by another
+    // run or program) only the times tell, and a copy older than the file is taken to be in
+    // it: a save after the copy holds its work already.
+    return copy.lastModified() > file.lastModified();
 }
 
 bool QueldaDocumentVault::restoreUnsavedWork(const QString &copyPath)

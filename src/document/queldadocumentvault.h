@@ -38,7 +38,7 @@ class VaultCopyText;
 // holds a HeldLock beside the record while it stands, by which other runs tell that it runs. A run
 // that ended without the user settling that work (a crash, a kill, a power cut, a signal from
 // the system) leaves its record behind, and a later run offers the copy back: for the file the
-// user opens when the copy is newer than the file, for a new document the newest of any.
+// user opens when the copy holds work the file lacks, for a new document the newest of any.
 //
 // Lives on the GUI thread; the folder is scanned and the copies written on the global thread
 // pool.
@@ -81,7 +81,7 @@ public:
     Q_INVOKABLE void postponeSave();
 
     // The work to offer back that an earlier run left unsettled: for the open document's file
-    // the copy of that file when it is newer than the file, for a new, empty document the
+    // the copy of that file when it holds work the file lacks, for a new, empty document the
     // newest such copy of any document. An empty object when there is none; else "filePath"
     // (the copy), "sourceFileName" (the file it belongs to, empty for a document never saved),
     // "title" (the file's name without suffix, or the screenplay's title), "timestamp" (ms
@@ -138,6 +138,8 @@ private:
     void recordSession();
     void clearSession();
     QString sessionFolder() const;
+    // This run's name for itself: its record's.
+    QString runId() const;
     void collectUnsettledWork();
     void forgetUnsettledWork(const QString &copyPath, bool restored);
     // Whether path is the copy of work that an earlier run left unsettled.
@@ -180,6 +182,9 @@ private:
     QString m_writtenCopy;
     QString m_sessionFile;
     QJsonObject m_sessionRecord;
+    // What the newest save of the open document wrote: the file, the writer's changes it held
+    // and the file's stamp as it left it; recorded for the next run.
+    QJsonObject m_lastSave;
     // Held on the record's lock file while the record stands (see recordSession()).
     HeldLock m_sessionLock;
     bool m_endUnattended = false;
@@ -194,6 +199,14 @@ private:
         QString sourceFileName;
         QString documentId;
         QString recordPath;
+        // The writer's changes the copy held and that run's last save of the file held, and
+        // the stamp of the file as that save left it; -1 and empty when not known.
+        qint64 copyChanges = -1;
+        qint64 savedChanges = -1;
+        QString savedStamp;
     };
     QList<UnsettledWork> m_unsettledWork;
+    // Whether the copy holds work that the file lacks.
+    static bool holdsMoreThanTheFile(
+        const UnsettledWork &work, const QFileInfo &copy, const QFileInfo &file);
 };

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "programchild.h"
 #include "../anotherrunlock.h"
+#include "../byteswritten.h"
 #include "core/heldlock.h"
 #include "core/notification.h"
 #include "document/queldadocument.h"
@@ -202,19 +203,6 @@ bool holdsEntry(const QString &path, const QByteArray &bytes)
             return true;
     }
     return false;
-}
-
-// All the bytes a process has handed to write() so far.
-qint64 bytesWrittenBy(qint64 pid)
-{
-    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n')) {
-        if (line.startsWith("wchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
 }
 
 } // namespace

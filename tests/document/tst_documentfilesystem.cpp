@@ -5,6 +5,7 @@
 #include "core/zipfunctions.h"
 #include "documenttesting.h"
 #include "../blockedthreadpool.h"
+#include "../byteswritten.h"
 
 #include <QBinaryJson>
 #include <QCoreApplication>
@@ -26,8 +27,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -98,6 +102,112 @@ private:
 };
 #endif
 
+// Set in the child runs of runInChild().
+const char childVariable[] = "QUELDA_FILESYSTEM_CHILD";
+
+bool isChildRun()
+{
+    return qEnvironmentVariableIsSet(childVariable);
+}
+
+// Runs the current test function and row again in a child run of this program: with the
+// library that the variable shimVariable names loaded first, which takes from the folders what
+// many FUSE and network folders lack (hard links, nameless files), and with ownMounts in a
+// mount namespace of its own, where it may mount file systems. Skips where this system cannot.
+void runInChild(const char *shimVariable, bool ownMounts)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    if (shimVariable != nullptr) {
+        const QString shim = qEnvironmentVariable(shimVariable);
+        if (shim.isEmpty())
+            QSKIP("The library that takes the folders' features away is not built here.");
+        environment.insert(QStringLiteral("LD_PRELOAD"), shim);
+    }
+    QStringList arguments { QCoreApplication::applicationFilePath(),
+        QStringLiteral("%1:%2").arg(QString::fromLatin1(QTest::currentTestFunction()),
+            QString::fromLatin1(QTest::currentDataTag())) };
+    if (ownMounts) {
+        if (QProcess::execute(QStringLiteral("unshare"),
+                { QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                    QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("mount -t tmpfs none /mnt && mount -o remount,ro /mnt") })
+            != 0)
+            QSKIP("This system gives this user no mount namespace to mount in.");
+        arguments = QStringList {
+            QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")
+        } + arguments;
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    if (ownMounts)
+        child.start(QStringLiteral("unshare"), arguments);
+    else
+        child.start(arguments.takeFirst(), arguments);
+    QVERIFY(child.waitForFinished(180000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(
+        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+}
+
+// A file system of its own at folder, in a child run's mount namespace, unmounted when it goes.
+class OwnMount
+{
+public:
+    explicit OwnMount(const QString &folder, const QString &options = QString())
+        : m_folder(folder)
+    {
+        QStringList arguments { QStringLiteral("-t"), QStringLiteral("tmpfs") };
+        if (!options.isEmpty())
+            arguments += { QStringLiteral("-o"), options };
+        m_mounted = QProcess::execute(QStringLiteral("mount"),
+                        arguments + QStringList { QStringLiteral("none"), folder })
+            == 0;
+    }
+    ~OwnMount()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), { QStringLiteral("-l"), m_folder });
+    }
+    OwnMount(const OwnMount &) = delete;
+    OwnMount &operator=(const OwnMount &) = delete;
+    bool isMounted() const { return m_mounted; }
+    bool makeReadOnly() const
+    {
+        return QProcess::execute(QStringLiteral("mount"),
+                   { QStringLiteral("-o"), QStringLiteral("remount,ro"), m_folder })
+            == 0;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// TMPDIR names path while it lives.
+class TemporaryFolderSetting
+{
+public:
+    explicit TemporaryFolderSetting(const QString &path)
+        : m_previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolderSetting()
+    {
+        if (m_previous.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_previous);
+    }
+    TemporaryFolderSetting(const TemporaryFolderSetting &) = delete;
+    TemporaryFolderSetting &operator=(const TemporaryFolderSetting &) = delete;
+
+private:
+    QByteArray m_previous;
+};
+
 } // namespace
 
 class tst_DocumentFileSystem : public QObject
@@ -141,6 +251,10 @@ private slots:
     void loadWaitsForAsyncSave();
     void saveWritesTheFolderAsItWasAsked_data();
     void saveWritesTheFolderAsItWasAsked();
+    void saveOfAFileNoLongerOursIsCancelled_data();
+    void saveOfAFileNoLongerOursIsCancelled();
+    void failedFoldersAreNamed_data();
+    void failedFoldersAreNamed();
     void nothingWaitsForASaveUnderWay_data();
     void nothingWaitsForASaveUnderWay();
     void savesOfOtherFilesAllReachTheirFiles();
@@ -1028,19 +1142,30 @@ void tst_DocumentFileSystem::loadWaitsForAsyncSave()
 }
 
 // What a save writes is the header and the stored files as they were when it was asked for,
-// whatever happens to the folder while it waits for a thread.
+// whatever happens to the folder while it waits for a thread. Where the temporary folder has
+// no hard links, the stored files are copied by the save on the thread pool, not by the
+// caller: a large attachment costs the window nothing.
 void tst_DocumentFileSystem::saveWritesTheFolderAsItWasAsked_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::newRow("stored file removed") << "remove";
-    QTest::newRow("image written anew") << "replace";
+    QTest::addColumn<bool>("withoutLinks");
+    QTest::newRow("stored file removed") << "remove" << false;
+    QTest::newRow("image written anew") << "replace" << false;
+    QTest::newRow("stored file removed, no links") << "remove" << true;
+    QTest::newRow("image written anew, no links") << "replace" << true;
 }
 
 void tst_DocumentFileSystem::saveWritesTheFolderAsItWasAsked()
 {
     QFETCH(QString, change);
+    QFETCH(bool, withoutLinks);
+    if (withoutLinks && !isChildRun()) {
+        runInChild("QUELDA_WITHOUT_LOCKS", false);
+        return;
+    }
     QTemporaryDir work;
-    QVERIFY(writeFile(work.filePath(QStringLiteral("clip.bin")), "clip bytes"));
+    const QByteArray clipBytes = noise(4 * 1024 * 1024, 3);
+    QVERIFY(writeFile(work.filePath(QStringLiteral("clip.bin")), clipBytes));
     DocumentFileSystem container;
     container.setHeader(Header);
     const QString clip
@@ -1053,7 +1178,10 @@ void tst_DocumentFileSystem::saveWritesTheFolderAsItWasAsked()
     QSignalSpy finished(&container, &DocumentFileSystem::saveFinished);
     {
         BlockedThreadPool pool;
+        const qint64 before = bytesWrittenBy();
         QVERIFY(container.save(document, false, DocumentFileSystem::AsyncSave));
+        QVERIFY2(bytesWrittenBy() - before < clipBytes.size() / 4,
+            "the stored files were copied by the caller");
         container.setHeader("{}");
         if (change == QStringLiteral("remove"))
             QVERIFY(container.remove(clip));
@@ -1064,10 +1192,106 @@ void tst_DocumentFileSystem::saveWritesTheFolderAsItWasAsked()
     QVERIFY(finished.wait(30000));
     QVERIFY2(finished.constFirst().constFirst().toBool(), qPrintable(container.errorMessage()));
     QCOMPARE(archiveEntry(document, QStringLiteral("_header.json")), Header);
-    QCOMPARE(archiveEntry(document, clip), QByteArray("clip bytes"));
+    QVERIFY(archiveEntry(document, clip) == clipBytes);
     QImage saved;
     QVERIFY(saved.loadFromData(archiveEntry(document, photo)));
     QCOMPARE(saved.pixelColor(0, 0), QColor(Qt::red));
+}
+
+// A save whose file is no longer this run's when it is about to replace it (another run took
+// the file's lock meanwhile) writes nothing over it and leaves nothing beside it, whether or
+// not the folder makes nameless files.
+void tst_DocumentFileSystem::saveOfAFileNoLongerOursIsCancelled_data()
+{
+    QTest::addColumn<bool>("namedPartials");
+    QTest::newRow("nameless partial") << false;
+    QTest::newRow("named partial") << true;
+}
+
+void tst_DocumentFileSystem::saveOfAFileNoLongerOursIsCancelled()
+{
+    QFETCH(bool, namedPartials);
+    if (namedPartials && !isChildRun()) {
+        runInChild("QUELDA_NO_TMPFILE_SHIM", false);
+        return;
+    }
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("theirs.quelda"));
+    QVERIFY(writeFile(document, "their save"));
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    std::atomic<int> asked { 0 };
+    QVERIFY(!container.save(document, false, DocumentFileSystem::SyncSave, [&asked] {
+        ++asked;
+        return false;
+    }));
+    QCOMPARE(asked.load(), 1);
+    QVERIFY2(container.errorMessage().contains(QStringLiteral("Another Quelda instance")),
+        qPrintable(container.errorMessage()));
+    QCOMPARE(readFile(document), QByteArray("their save"));
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList(QStringLiteral("theirs.quelda")));
+
+    // While it is ours, it is written.
+    QVERIFY(container.save(document, false, DocumentFileSystem::SyncSave, [] { return true; }));
+    QCOMPARE(archiveEntry(document, QStringLiteral("_header.json")), Header);
+}
+
+// A save that fails on a folder names that folder and says why, as the system does: a
+// temporary folder or a document folder that became read-only, and a temporary folder too full
+// to copy the stored files into.
+void tst_DocumentFileSystem::failedFoldersAreNamed_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("fault");
+    QTest::newRow("temporary folder made read-only") << "temporary" << EROFS;
+    QTest::newRow("document folder made read-only") << "document" << EROFS;
+    QTest::newRow("temporary folder full, no links") << "temporary" << ENOSPC;
+}
+
+void tst_DocumentFileSystem::failedFoldersAreNamed()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, fault);
+    if (!isChildRun()) {
+        runInChild(fault == ENOSPC ? "QUELDA_WITHOUT_LOCKS" : nullptr, true);
+        return;
+    }
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkpath(QStringLiteral("mounted")));
+    const QString mountPoint = work.filePath(QStringLiteral("mounted"));
+    const OwnMount mount(mountPoint, fault == ENOSPC ? QStringLiteral("size=6m") : QString());
+    QVERIFY(mount.isMounted());
+    const bool temporary = folder == QStringLiteral("temporary");
+    std::optional<TemporaryFolderSetting> temporaryFolder;
+    if (temporary)
+        temporaryFolder.emplace(mountPoint);
+    const QString documentFolder = temporary ? work.path() : mountPoint;
+    const QString document = QDir(documentFolder).filePath(QStringLiteral("script.quelda"));
+
+    QVERIFY(writeFile(work.filePath(QStringLiteral("clip.bin")), noise(4 * 1024 * 1024, 5)));
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    const QString clip
+        = container.add(work.filePath(QStringLiteral("clip.bin")), QStringLiteral("attachments"));
+    QVERIFY(!clip.isEmpty());
+    claimPaths(container, { clip });
+    if (fault == EROFS) {
+        QVERIFY2(container.save(document), qPrintable(container.errorMessage()));
+        QVERIFY(mount.makeReadOnly());
+    }
+    const QByteArray before = readFile(document);
+
+    QVERIFY(!container.save(document));
+    const QString message = container.errorMessage();
+    // The working folder that the header could not be written into; the temporary folder that
+    // the staged copies did not fit into; the document's folder.
+    const QString named = temporary && fault == EROFS
+        ? QFileInfo(container.absolutePath(QStringLiteral("x"))).absolutePath()
+        : mountPoint;
+    QVERIFY2(message.contains(QLatin1Char('\'') + named), qPrintable(message));
+    QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(fault))), qPrintable(message));
+    QCOMPARE(readFile(document), before);
 }
 
 // The writer's next steps while a save writes (held here as it begins) return at once; a

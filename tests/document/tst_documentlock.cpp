@@ -2,6 +2,7 @@
 #include "../anotherrunlock.h"
 #include "../blockedthreadpool.h"
 
+#include "core/errorreport.h"
 #include "core/filelocker.h"
 #include "core/heldlock.h"
 #include "core/notification.h"
@@ -12,10 +13,14 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace DocumentFileTesting;
 
@@ -27,10 +32,29 @@ private slots:
     void initTestCase();
     void lockTakenByAnotherRunLeavesTheFileAndKeepsTheWork();
     void saveWaitingWhenTheLockIsTakenIsNotWritten();
+    void saveUnderWayWhenTheLockIsTakenIsCancelled();
+    void saveAskedForAfterTheLockWasTakenIsRefused();
 
 private:
+    // A document saved into name, with words typed since that its file lacks.
+    QString savedWithUnsavedWords(const QString &name);
+
     QTemporaryDir m_dir;
 };
+
+namespace {
+
+// The notices of that title posted on the document so far.
+qsizetype noticesPosted(const QObject *document, const QString &title)
+{
+    const auto notices = document->findChildren<Notification *>();
+    return std::count_if(notices.cbegin(), notices.cend(),
+        [&title](const Notification *notice) { return notice->title() == title; });
+}
+
+const QString takenOver = QStringLiteral("Another Quelda instance took over this document.");
+
+} // namespace
 
 void tst_DocumentLock::initTestCase()
 {
@@ -67,10 +91,7 @@ void tst_DocumentLock::lockTakenByAnotherRunLeavesTheFileAndKeepsTheWork()
 
     // The writer is told; the file is the other run's, and the work an unsaved document's.
     QTRY_VERIFY_WITH_TIMEOUT(doc->fileName().isEmpty(), 30000);
-    QStringList notices;
-    for (const Notification *notification : doc->findChildren<Notification *>())
-        notices.append(notification->title());
-    QVERIFY(notices.contains(QStringLiteral("Another Quelda instance took over this document.")));
+    QVERIFY(noticesPosted(doc, takenOver) > 0);
     QVERIFY(doc->isModified());
     QVERIFY(!doc->isReadOnly());
     QVERIFY(doc->fileLocker()->filePath().isEmpty());
@@ -126,6 +147,91 @@ void tst_DocumentLock::saveWaitingWhenTheLockIsTakenIsNotWritten()
     QCOMPARE(DocumentTesting::readFile(path), saved);
     QVERIFY(doc->fileName().isEmpty());
     QVERIFY(doc->isModified());
+}
+
+QString tst_DocumentLock::savedWithUnsavedWords(const QString &name)
+{
+    QueldaDocument *doc = document();
+    fillDocument({ QStringLiteral("INT. ATTIC - NIGHT") });
+    doc->saveAs(m_dir.filePath(name));
+    if (!doc->fileLocker()->canWrite())
+        return QString();
+    DocumentTesting::waitForModifiedClearing();
+    doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(
+        QStringLiteral("Dust on every trunk."));
+    DocumentTesting::processEvents();
+    return doc->isModified() ? doc->fileName() : QString();
+}
+
+// A save that is being written when another run takes the file over is not put in the place
+// of that run's file: it is cancelled, and the writer is told as when the lock is taken.
+void tst_DocumentLock::saveUnderWayWhenTheLockIsTakenIsCancelled()
+{
+    QueldaDocument *doc = document();
+    const QString path = savedWithUnsavedWords(QStringLiteral("attic.quelda"));
+    QVERIFY(!path.isEmpty());
+    const qsizetype told = noticesPosted(doc, takenOver);
+
+    // Held as it begins to write, as a large file or a stopped run holds it.
+    QSemaphore letGo;
+    DocumentFileSystem::setSaveTaskHook([&letGo] { letGo.tryAcquire(1, 120000); });
+    const auto unhook = qScopeGuard([&letGo] {
+        letGo.release(10);
+        DocumentFileSystem::setSaveTaskHook({});
+    });
+    doc->saveInBackground();
+    QVERIFY(doc->isSaving());
+
+    // Meanwhile the lock file is deleted, and another run opens the file and saves into it.
+    const QString lockFile = path + QStringLiteral(".lock");
+    QVERIFY(QFile::remove(lockFile));
+    HeldLock theirLock;
+    QVERIFY(!takeLockAsAnotherRun(lockFile, &theirLock).isEmpty());
+    const QByteArray theirs = QByteArrayLiteral("The other run's save.");
+    QVERIFY(DocumentTesting::writeFile(path, theirs));
+
+    letGo.release(10);
+    doc->fileSystem()->finishPendingWork();
+    DocumentTesting::processEvents();
+    QCOMPARE(DocumentTesting::readFile(path), theirs);
+    // Nothing of the cancelled save is left beside the file.
+    QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("attic.quelda*") }, QDir::Files),
+        QStringList({ QStringLiteral("attic.quelda"), QStringLiteral("attic.quelda.lock") }));
+    QVERIFY(!doc->isSaving());
+    QVERIFY(doc->isModified());
+    QVERIFY(doc->hasSaveFailed());
+    QVERIFY(doc->documentWindowTitle().startsWith(QStringLiteral("* ")));
+    QCOMPARE(noticesPosted(doc, takenOver), told + 1);
+    QVERIFY(doc->fileName().isEmpty());
+}
+
+// The lock is looked at when a save is asked for, not as a watch last saw it: a folder whose
+// watch misses the change, or a save within the seconds before the next look.
+void tst_DocumentLock::saveAskedForAfterTheLockWasTakenIsRefused()
+{
+    QueldaDocument *doc = document();
+    const QString path = savedWithUnsavedWords(QStringLiteral("cellar.quelda"));
+    QVERIFY(!path.isEmpty());
+    const qsizetype told = noticesPosted(doc, takenOver);
+    const QByteArray saved = DocumentTesting::readFile(path);
+
+    // No event is handled between the take and the save: no watch has told of it.
+    const QString lockFile = path + QStringLiteral(".lock");
+    HeldLock theirLock;
+    QVERIFY(!takeLockAsAnotherRun(lockFile, &theirLock).isEmpty());
+    doc->saveInBackground();
+    QVERIFY(!doc->isSaving());
+    doc->finishBackgroundWork();
+    DocumentTesting::processEvents();
+
+    QCOMPARE(DocumentTesting::readFile(path), saved);
+    QVERIFY2(doc->errorReport()->errorMessage().startsWith(
+                 QStringLiteral("File '%1' is locked by another Quelda instance").arg(path)),
+        qPrintable(doc->errorReport()->errorMessage()));
+    QVERIFY(doc->hasSaveFailed());
+    QVERIFY(doc->isModified());
+    QCOMPARE(noticesPosted(doc, takenOver), told + 1);
+    QVERIFY(doc->fileName().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentLock)

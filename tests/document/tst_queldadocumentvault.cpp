@@ -34,6 +34,36 @@
 
 using namespace DocumentFileTesting;
 
+namespace {
+
+// Holds every save as it begins to write, until release() or the end of its scope, and leaves
+// a thread of the pool to the copies meanwhile.
+class HeldSaves
+{
+public:
+    HeldSaves()
+        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(std::max(m_threads, 2));
+        DocumentFileSystem::setSaveTaskHook([gate = m_gate] { gate->tryAcquire(1, 120000); });
+    }
+    ~HeldSaves()
+    {
+        release();
+        DocumentFileSystem::setSaveTaskHook({});
+        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+    }
+    HeldSaves(const HeldSaves &) = delete;
+    HeldSaves &operator=(const HeldSaves &) = delete;
+    void release() { m_gate->release(10); }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    int m_threads = 0;
+};
+
+} // namespace
+
 class tst_QueldaDocumentVault : public QObject
 {
     Q_OBJECT
@@ -53,6 +83,8 @@ private slots:
     void copiesGoOnWhileASaveIsWritten();
     void endAfterAFailedSaveLeavesTheWorkOffered_data();
     void endAfterAFailedSaveLeavesTheWorkOffered();
+    void wordsTypedDuringASaveAreOffered_data();
+    void wordsTypedDuringASaveAreOffered();
     void earlierRunsWorkOutlivesSavesAndCopies();
     void unsettledWorkIsOffered_data();
     void unsettledWorkIsOffered();
@@ -394,16 +426,7 @@ void tst_QueldaDocumentVault::copiesGoOnWhileASaveIsWritten()
     const QString copy = vault()->vaultFilePath();
 
     // The save is held as it begins to write; the copy has a thread of its own.
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    pool->setMaxThreadCount(std::max(threads, 2));
-    QSemaphore letGo;
-    DocumentFileSystem::setSaveTaskHook([&letGo] { letGo.tryAcquire(1, 120000); });
-    const auto unhook = qScopeGuard([&letGo, pool, threads] {
-        letGo.release(10);
-        DocumentFileSystem::setSaveTaskHook({});
-        pool->setMaxThreadCount(threads);
-    });
+    HeldSaves held;
     QSignalSpy saved(doc, &QueldaDocument::justSaved);
     doc->saveInBackground();
     QVERIFY(!timer->isActive());
@@ -415,7 +438,7 @@ void tst_QueldaDocumentVault::copiesGoOnWhileASaveIsWritten()
     QVERIFY(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))
                 .contains("Typed while it is written."));
 
-    letGo.release(10);
+    held.release();
     QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 30000);
     QVERIFY(doc->lastSaveSucceeded());
     // The file lacks the last change: the copy stays until a save holds it all.
@@ -473,6 +496,70 @@ void tst_QueldaDocumentVault::endAfterAFailedSaveLeavesTheWorkOffered()
     }
 }
 
+// A save in the background writes the document as it was asked for: a copy written while it
+// ran is older than the file and may hold what was typed meanwhile. After a crash, that copy
+// is offered while the file is as the save left it; a file written again since is judged by
+// time, and holds the copy's work when it is newer.
+void tst_QueldaDocumentVault::wordsTypedDuringASaveAreOffered_data()
+{
+    QTest::addColumn<bool>("fileWrittenSince");
+    QTest::newRow("file as the save left it") << false;
+    QTest::newRow("file written again since") << true;
+}
+
+void tst_QueldaDocumentVault::wordsTypedDuringASaveAreOffered()
+{
+    QFETCH(bool, fileWrittenSince);
+    startWriting();
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("typed on.quelda"));
+    doc->saveAs(path);
+    const QString first = QStringLiteral("She reads the letter.");
+    const QString second = QStringLiteral("She burns it.");
+    edit(first);
+
+    HeldSaves held;
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->saveInBackground();
+    edit(first + QLatin1Char(' ') + second);
+    vault()->saveToVault();
+    const QString copy = vault()->vaultFilePath();
+    QVERIFY(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))
+                .contains(second.toUtf8()));
+    held.release();
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 30000);
+    QVERIFY(doc->lastSaveSucceeded());
+    QVERIFY(!DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
+                 .contains(second.toUtf8()));
+    QVERIFY(QFileInfo(copy).lastModified() <= QFileInfo(path).lastModified());
+    if (fileWrittenSince) {
+        // Another program's save, after the copy.
+        QVERIFY(writeDocumentFile(path, headerOf(path)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(
+            QFileInfo(copy).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+    }
+
+    // The run ends as a crash ends it: its record stays, and the system lets its lock go.
+    vault()->m_sessionLock.release();
+    vault()->m_unsettledWork.clear();
+    vault()->collectUnsettledWork();
+    const QString offered = vault()->unsavedWork().value(QStringLiteral("filePath")).toString();
+    QCOMPARE(offered, fileWrittenSince ? QString() : copy);
+    if (fileWrittenSince)
+        return;
+
+    // "Yes" puts both into the file.
+    saved.clear();
+    QVERIFY2(vault()->restoreUnsavedWork(copy), qPrintable(doc->errorReport()->errorMessage()));
+    QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty() && !doc->isSaving(), 30000);
+    QVERIFY(doc->lastSaveSucceeded());
+    const QByteArray header = DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"));
+    QVERIFY(header.contains(first.toUtf8()));
+    QVERIFY(header.contains(second.toUtf8()));
+}
+
 // A copy that an earlier run left to be offered holds work that no file has: neither a save
 // of the file nor a copy of this run's takes its place.
 void tst_QueldaDocumentVault::earlierRunsWorkOutlivesSavesAndCopies()
@@ -488,6 +575,7 @@ void tst_QueldaDocumentVault::earlierRunsWorkOutlivesSavesAndCopies()
     const QString copy = leaveUnsettledWork(QStringLiteral("Left by an earlier run."), record);
     doc->reset();
     QVERIFY(doc->open(path));
+    DocumentTesting::waitForModifiedClearing();
     vault()->collectUnsettledWork();
     QCOMPARE(vault()->m_unsettledWork.size(), 1);
 
@@ -903,11 +991,13 @@ QVariant changedValue(const QMetaProperty &prop, const QVariant &value)
     }
 }
 
-// A document's JSON without the block that tells when and where it was written.
+// A document's JSON without the blocks that tell when and where it was written, and by which
+// run's copy.
 QJsonObject withoutMeta(const QByteArray &json)
 {
     QJsonObject object = QJsonDocument::fromJson(json).object();
     object.remove(QStringLiteral("meta"));
+    object.remove(QStringLiteral("$vaultCopy"));
     return object;
 }
 

@@ -1,8 +1,10 @@
-// Loaded into child runs of tst_filelocker (LD_PRELOAD): the folders then behave as many FUSE
-// and network file systems do, which refuse open file description locks and hard links.
+// Loaded into child runs of tests and benchmarks (LD_PRELOAD): the folders then behave as many
+// FUSE and network file systems do, which refuse open file description locks and hard links.
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 
 #include <dlfcn.h>
 #include <linux/fcntl.h>
@@ -48,8 +50,17 @@ extern "C" {
 FORWARDED_FCNTL(fcntl)
 FORWARDED_FCNTL(fcntl64)
 
-int link(const char *, const char *)
+// Refused everywhere, or, where QUELDA_LINKS_REFUSED_UNDER names a folder, only for links
+// made in it (a temporary folder on such a file system, beside documents on another).
+int link(const char *from, const char *to)
 {
+    static const char *const refusedUnder = std::getenv("QUELDA_LINKS_REFUSED_UNDER");
+    if (refusedUnder != nullptr && *refusedUnder != '\0'
+        && std::strncmp(to, refusedUnder, std::strlen(refusedUnder)) != 0) {
+        using Link = int (*)(const char *, const char *);
+        static const Link next = reinterpret_cast<Link>(::dlsym(RTLD_NEXT, "link"));
+        return next(from, to);
+    }
     errno = EPERM;
     return -1;
 }
