@@ -250,7 +250,7 @@ void FileLocker::addHolderIdentity(QJsonObject *record, const HeldLock &lock)
 bool FileLocker::isStaleLock(
     const QJsonObject &info, HeldLock::State holder, const QString &file) const
 {
-    // Empty, but held: its writer is at work on it (where it had to be written in place).
+    // Empty, but held: its writer is at work on it in place.
     if (info.isEmpty())
         return holder != HeldLock::Held;
     const QString host = info.value(QStringLiteral("host")).toString();
@@ -306,12 +306,15 @@ void FileLocker::readLockFile(const QString &path, LockFileLook *look)
         look->state = UnusableLockFile;
         return;
     }
-    look->holder = HeldLock::stateOf(look->pin);
     QFile file;
     if (!file.open(look->pin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         look->state = UnreadableLockFile;
         return;
     }
+    look->bytes = file.read(LockFileSizeLimit + 1);
+    // Asked after the read: a holder rewrites its lock in place only while it holds it, so a
+    // lock found half written is found held, unless its holder has gone since.
+    look->holder = HeldLock::stateOf(look->pin);
 #else
     QFile file(path);
     if (!file.exists())
@@ -325,16 +328,17 @@ void FileLocker::readLockFile(const QString &path, LockFileLook *look)
         look->state = UnreadableLockFile;
         return;
     }
-#endif
     look->bytes = file.read(LockFileSizeLimit + 1);
+#endif
     look->state = look->bytes.size() > LockFileSizeLimit ? UnusableLockFile : ReadLockFile;
 }
 
 HeldLock::CreateResult FileLocker::createLockFile(QJsonObject *info)
 {
-    // Put in place only where no lock is, and already locked and whole: of two instances that
-    // open the file at once, one gets the lock, and no reader sees half a lock nor a lock not
-    // yet held.
+    // Put in place only where no lock is, and whole: of two instances that open the file at
+    // once, one gets the lock, and no reader sees half a lock while it is not held. It claims
+    // "held" only once the lock is seen through the lock file's name, so that no reader finds
+    // a lock that claims it free while its holder lives.
     const auto content = [this, info](bool held, const QString &file) {
         QJsonObject record;
         record.insert(QStringLiteral("name"), QCoreApplication::applicationName());
@@ -413,6 +417,12 @@ void FileLocker::evaluateLock()
             : QJsonObject();
         const bool ownId = !info.isEmpty() && info.value(QStringLiteral("id")).toString() == m_id;
         const bool ownFile = heldHere && seen.identity == m_ownFile;
+        // Not whole: its holder may be at work on it, writing it in place while it holds it.
+        // Read again while it is held, and once more before a lock not held counts as damaged
+        // (a holder's lock that this reader cannot see, through another mount of the folder).
+        if (info.isEmpty() && !ownFile && seen.state == ReadLockFile
+            && (seen.holder == HeldLock::Held || look == 0))
+            continue;
         if (ownFile && ownId) {
             holdOwnLock(info);
             return;

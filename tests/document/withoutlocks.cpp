@@ -1,57 +1,29 @@
 // Loaded into child runs of tst_filelocker (LD_PRELOAD): the folders then behave as many FUSE
 // and network file systems do, which refuse open file description locks and hard links.
 
-#include <cerrno>
-#include <cstdarg>
+#include "fcntlforwarding.h"
 
-#include <dlfcn.h>
+#include <cerrno>
+
 #include <linux/fcntl.h>
 
 namespace {
 
-using Fcntl = int (*)(int, int, ...);
-
-bool refused(int command)
+int answer(int fd, int command, void *argument, Fcntl next)
 {
-    return command == F_OFD_GETLK || command == F_OFD_SETLK || command == F_OFD_SETLKW;
-}
-
-// The argument is read as a pointer, as the C library itself does for every command.
-int forward(const char *name, Fcntl &next, int fd, int command, va_list arguments)
-{
-    void *argument = va_arg(arguments, void *);
-    if (refused(command)) {
+    if (command == F_OFD_GETLK || command == F_OFD_SETLK || command == F_OFD_SETLKW) {
         errno = EINVAL;
         return -1;
     }
-    if (!next)
-        next = reinterpret_cast<Fcntl>(::dlsym(RTLD_NEXT, name));
     return next(fd, command, argument);
 }
 
 } // namespace
 
-// The C library has both names, and both are called.
-#define FORWARDED_FCNTL(name)                                                                      \
-    int name(int fd, int command, ...)                                                             \
-    {                                                                                              \
-        static Fcntl next = nullptr;                                                               \
-        va_list arguments;                                                                         \
-        va_start(arguments, command);                                                              \
-        const int result = forward(#name, next, fd, command, arguments);                           \
-        va_end(arguments);                                                                         \
-        return result;                                                                             \
-    }
+FORWARDED_FCNTL(answer)
 
-extern "C" {
-
-FORWARDED_FCNTL(fcntl)
-FORWARDED_FCNTL(fcntl64)
-
-int link(const char *, const char *)
+extern "C" int link(const char *, const char *)
 {
     errno = EPERM;
     return -1;
 }
-
-} // extern "C"
