@@ -10,6 +10,8 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <memory>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
@@ -28,6 +30,9 @@ constexpr int LockFileCheckInterval = 2000;
 // How often the lock is read again when it changes hands while being read (two instances
 // taking over one stale lock at once), before this instance gives up on it.
 constexpr int LockFileLooks = 4;
+// How long the removal of this instance's own lock file is waited for when it lets go (at the
+// latest, as the program ends) before it goes on without, in a folder that stalls.
+constexpr int LockFileRemovalWait = 2000;
 
 // Whether /proc shows this process's own PID namespace: a process in a namespace of its own
 // may see the /proc of the one around it, where its ids name other processes.
@@ -58,6 +63,7 @@ FileLocker::FileLocker(QObject *parent)
     m_modifiedTimer.setSingleShot(true);
     m_modifiedTimer.setInterval(0);
     connect(&m_modifiedTimer, &QTimer::timeout, this, &FileLocker::modified);
+    m_checkTimer.setParent(this);
     m_checkTimer.setInterval(LockFileCheckInterval);
     connect(&m_checkTimer, &QTimer::timeout, this, &FileLocker::checkLockFile);
 
@@ -507,8 +513,16 @@ void FileLocker::watchLockFile(const QString &identity)
 
 void FileLocker::checkLockFile()
 {
-    if (!m_lockFilePath.isEmpty() && HeldLock::identityOf(m_lockFilePath) != m_watchedFile)
-        evaluateLock();
+    if (m_lockFilePath.isEmpty())
+        return;
+    // While a look is still out (a stalled folder), no other starts.
+    m_lockFileLook.start(
+        m_lockFilePath, [](const QString &path) { return HeldLock::identityOf(path); },
+        [this, path = m_lockFilePath](const QString &identity) {
+            // Only while the lock looked at is still watched.
+            if (path == m_lockFilePath && m_checkTimer.isActive() && identity != m_watchedFile)
+                evaluateLock();
+        });
 }
 
 void FileLocker::loseLock()
@@ -544,12 +558,20 @@ void FileLocker::release()
         unclaim();
 
     // Another instance's lock file is never deleted, not even one put in the place of this
-    // locker's own since it was last read.
+    // locker's own since it was last read. The lock is let go only once the file is gone: a
+    // lock found free would be taken over, and the removal would then take the new holder's
+    // lock away. Where the folder stalls, the removal goes on without this locker.
     if (!m_lockFilePath.isEmpty() && !m_id.isEmpty() && !m_ownFile.isEmpty()
-        && oldInfo.value(QStringLiteral("id")).toString() == m_id)
-        HeldLock::removeFile(m_lockFilePath, m_ownFile);
-    // Only once the file is gone: a lock found free would be taken over, and the removal
-    // above would then take the new holder's lock away.
+        && oldInfo.value(QStringLiteral("id")).toString() == m_id) {
+        const auto held = std::make_shared<HeldLock>(std::move(m_heldLock));
+        FileSystemLook::runAwhile(
+            m_lockFilePath,
+            [file = m_ownFile, held](const QString &path) {
+                HeldLock::removeFile(path, file);
+                held->release();
+            },
+            LockFileRemovalWait);
+    }
     m_heldLock.release();
     m_ownFile.clear();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/filesystemlook.h"
 #include "core/heldlock.h"
 
 #include <QJsonObject>
@@ -31,6 +32,8 @@ class QFileSystemWatcher;
 // While it holds the lock, the locker watches it: a lock file deleted, or replaced (by a copy
 // of itself, as sync clients, restores and editors that save by renaming do), is taken again
 // within seconds; when another instance has taken it meanwhile, lockTakenByAnotherRun() tells.
+// The look it takes every few seconds runs off the GUI thread, so that a folder that stalls
+// never holds the window; only what it finds changed is read on the GUI thread.
 // Lives on the GUI thread.
 class FileLocker : public QObject
 {
@@ -214,6 +217,7 @@ private:
     // Looks every few seconds whether another file stands in the lock's place, for the file
     // systems and the moments the watcher misses.
     QTimer m_checkTimer;
+    FileSystemLook m_lockFileLook { this };
     // Held on the lock file this locker wrote, from once it is in place until it goes; and that
     // file's identity, whether or not the file system gives such locks.
     HeldLock m_heldLock;

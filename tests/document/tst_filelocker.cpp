@@ -1,4 +1,5 @@
 #include "documenttesting.h"
+#include "heldlooks.h"
 #include "../interchange/filesizelimit.h"
 
 #include "core/filelocker.h"
@@ -8,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -201,6 +203,8 @@ private slots:
     void strategyChangeReevaluates();
     void ownLockDeletedOrReplacedIsTakenAgain_data();
     void ownLockDeletedOrReplacedIsTakenAgain();
+    void lookAtTheLockNeverHoldsTheThread();
+    void lockLetGoInAStalledFolderHoldsNoEnd();
     void lockTakenByAnotherRunIsTold_data();
     void lockTakenByAnotherRunIsTold();
     void deletedLockThatCannotBeWrittenAgainIsLostUntilClaimed();
@@ -423,6 +427,47 @@ void tst_FileLocker::ownLockDeletedOrReplacedIsTakenAgain()
     QVERIFY(!second.canWrite());
     locker.setFilePath(QString());
     QVERIFY(!QFileInfo::exists(m_lockFile));
+}
+
+void tst_FileLocker::lookAtTheLockNeverHoldsTheThread()
+{
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(locker.canWrite());
+    QTimer *check = locker.findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(check && check->isActive());
+    // A folder whose changes no watch is told of (network, FUSE): only the look finds them.
+    const QSignalBlocker unwatched(
+        locker.findChild<QFileSystemWatcher *>(QString(), Qt::FindDirectChildrenOnly));
+    HeldLooks looks;
+    QVERIFY(QFile::remove(m_lockFile));
+    QTRY_COMPARE_WITH_TIMEOUT(looks.started(), 1, 30000);
+    // Held as by a stalled folder, the look holds nothing else.
+    QVERIFY(looks.holdNothingElse(check));
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+
+    // What it finds once let go is acted on: the lock is taken again.
+    looks.letGo();
+    QTRY_COMPARE_WITH_TIMEOUT(HeldLock::stateOf(m_lockFile), HeldLock::Held, 30000);
+    QVERIFY(locker.canWrite());
+    QCOMPARE(readJson(m_lockFile), locker.lockInfo());
+}
+
+void tst_FileLocker::lockLetGoInAStalledFolderHoldsNoEnd()
+{
+    auto locker = std::make_unique<FileLocker>();
+    locker->setFilePath(m_document);
+    QVERIFY(locker->canWrite());
+    HeldLooks looks;
+    // As the program ends: the locker goes while the removal of its lock is held.
+    locker.reset();
+    QCOMPARE(looks.started(), 1);
+    QVERIFY(looks.holding());
+    // The lock holds until its file is gone, as the next run must not take it over meanwhile.
+    QCOMPARE(HeldLock::stateOf(m_lockFile), HeldLock::Held);
+
+    looks.letGo();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_lockFile), 30000);
 }
 
 void tst_FileLocker::lockTakenByAnotherRunIsTold_data()
