@@ -10,6 +10,8 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <memory>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
@@ -28,6 +30,9 @@ constexpr int LockFileCheckInterval = 2000;
 // How often the lock is read again when it changes hands while being read (two instances
 // taking over one stale lock at once), before this instance gives up on it.
 constexpr int LockFileLooks = 4;
+// How long the removal of this instance's own lock file is waited for when it lets go (at the
+// latest, as the program ends) before it goes on without, in a folder that stalls.
+constexpr int LockFileRemovalWait = 2000;
 
 // Whether /proc shows this process's own PID namespace: a process in a namespace of its own
 // may see the /proc of the one around it, where its ids name other processes.
@@ -58,6 +63,7 @@ FileLocker::FileLocker(QObject *parent)
     m_modifiedTimer.setSingleShot(true);
     m_modifiedTimer.setInterval(0);
     connect(&m_modifiedTimer, &QTimer::timeout, this, &FileLocker::modified);
+    m_checkTimer.setParent(this);
     m_checkTimer.setInterval(LockFileCheckInterval);
     connect(&m_checkTimer, &QTimer::timeout, this, &FileLocker::checkLockFile);
 
@@ -250,7 +256,7 @@ void FileLocker::addHolderIdentity(QJsonObject *record, const HeldLock &lock)
 bool FileLocker::isStaleLock(
     const QJsonObject &info, HeldLock::State holder, const QString &file) const
 {
-    // Empty, but held: its writer is at work on it (where it had to be written in place).
+    // Empty, but held: its writer is at work on it in place.
     if (info.isEmpty())
         return holder != HeldLock::Held;
     const QString host = info.value(QStringLiteral("host")).toString();
@@ -306,12 +312,15 @@ void FileLocker::readLockFile(const QString &path, LockFileLook *look)
         look->state = UnusableLockFile;
         return;
     }
-    look->holder = HeldLock::stateOf(look->pin);
     QFile file;
     if (!file.open(look->pin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         look->state = UnreadableLockFile;
         return;
     }
+    look->bytes = file.read(LockFileSizeLimit + 1);
+    // Asked after the read: a holder rewrites its lock in place only while it holds it, so a
+    // lock found half written is found held, unless its holder has gone since.
+    look->holder = HeldLock::stateOf(look->pin);
 #else
     QFile file(path);
     if (!file.exists())
@@ -325,16 +334,17 @@ void FileLocker::readLockFile(const QString &path, LockFileLook *look)
         look->state = UnreadableLockFile;
         return;
     }
-#endif
     look->bytes = file.read(LockFileSizeLimit + 1);
+#endif
     look->state = look->bytes.size() > LockFileSizeLimit ? UnusableLockFile : ReadLockFile;
 }
 
 HeldLock::CreateResult FileLocker::createLockFile(QJsonObject *info)
 {
-    // Put in place only where no lock is, and already locked and whole: of two instances that
-    // open the file at once, one gets the lock, and no reader sees half a lock nor a lock not
-    // yet held.
+    // Put in place only where no lock is, and whole: of two instances that open the file at
+    // once, one gets the lock, and no reader sees half a lock while it is not held. It claims
+    // "held" only once the lock is seen through the lock file's name, so that no reader finds
+    // a lock that claims it free while its holder lives.
     const auto content = [this, info](bool held, const QString &file) {
         QJsonObject record;
         record.insert(QStringLiteral("name"), QCoreApplication::applicationName());
@@ -413,6 +423,12 @@ void FileLocker::evaluateLock()
             : QJsonObject();
         const bool ownId = !info.isEmpty() && info.value(QStringLiteral("id")).toString() == m_id;
         const bool ownFile = heldHere && seen.identity == m_ownFile;
+        // Not whole: its holder may be at work on it, writing it in place while it holds it.
+        // Read again while it is held, and once more before a lock not held counts as damaged
+        // (a holder's lock that this reader cannot see, through another mount of the folder).
+        if (info.isEmpty() && !ownFile && seen.state == ReadLockFile
+            && (seen.holder == HeldLock::Held || look == 0))
+            continue;
         if (ownFile && ownId) {
             holdOwnLock(info);
             return;
@@ -497,8 +513,16 @@ void FileLocker::watchLockFile(const QString &identity)
 
 void FileLocker::checkLockFile()
 {
-    if (!m_lockFilePath.isEmpty() && HeldLock::identityOf(m_lockFilePath) != m_watchedFile)
-        evaluateLock();
+    if (m_lockFilePath.isEmpty())
+        return;
+    // While a look is still out (a stalled folder), no other starts.
+    m_lockFileLook.start(
+        m_lockFilePath, [](const QString &path) { return HeldLock::identityOf(path); },
+        [this, path = m_lockFilePath](const QString &identity) {
+            // Only while the lock looked at is still watched.
+            if (path == m_lockFilePath && m_checkTimer.isActive() && identity != m_watchedFile)
+                evaluateLock();
+        });
 }
 
 void FileLocker::loseLock()
@@ -534,12 +558,20 @@ void FileLocker::release()
         unclaim();
 
     // Another instance's lock file is never deleted, not even one put in the place of this
-    // locker's own since it was last read.
+    // locker's own since it was last read. The lock is let go only once the file is gone: a
+    // lock found free would be taken over, and the removal would then take the new holder's
+    // lock away. Where the folder stalls, the removal goes on without this locker.
     if (!m_lockFilePath.isEmpty() && !m_id.isEmpty() && !m_ownFile.isEmpty()
-        && oldInfo.value(QStringLiteral("id")).toString() == m_id)
-        HeldLock::removeFile(m_lockFilePath, m_ownFile);
-    // Only once the file is gone: a lock found free would be taken over, and the removal
-    // above would then take the new holder's lock away.
+        && oldInfo.value(QStringLiteral("id")).toString() == m_id) {
+        const auto held = std::make_shared<HeldLock>(std::move(m_heldLock));
+        FileSystemLook::runAwhile(
+            m_lockFilePath,
+            [file = m_ownFile, held](const QString &path) {
+                HeldLock::removeFile(path, file);
+                held->release();
+            },
+            LockFileRemovalWait);
+    }
     m_heldLock.release();
     m_ownFile.clear();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/filesystemlook.h"
 #include "core/heldlock.h"
 
 #include <QJsonObject>
@@ -16,9 +17,10 @@ class QFileSystemWatcher;
 // (the document's file name + ".lock", indented JSON with "name", "pid", "host", "boot",
 // "start", "pidNamespace", "held", "lockFile", "id", "version", "org", "domain" and
 // "timestamp"), reads lock files of other instances and says whether this instance may read and
-// write the file. While it holds the lock file, the locker also holds a HeldLock on it ("held"
-// true, "lockFile" the identity of that very file), which tells other instances that it runs,
-// whatever process-id namespace (sandbox) either runs in.
+// write the file. While it holds the lock file, the locker also holds a HeldLock on it, which
+// tells other instances that it runs, whatever process-id namespace (sandbox) either runs in;
+// the lock file says so ("held" true, "lockFile" the identity of that very file) only where
+// another open through the lock file's name sees that lock. Elsewhere its process id tells.
 //
 // The lock file is put in place by an exclusive create: of two instances that open the file at
 // once, exactly one holds it. A lock of another "id" holds, unless it is stale: empty or not a
@@ -32,6 +34,8 @@ class QFileSystemWatcher;
 // While it holds the lock, the locker watches it: a lock file deleted, or replaced (by a copy
 // of itself, as sync clients, restores and editors that save by renaming do), is taken again
 // within seconds; when another instance has taken it meanwhile, lockTakenByAnotherRun() tells.
+// The look it takes every few seconds runs off the GUI thread, so that a folder that stalls
+// never holds the window; only what it finds changed is read on the GUI thread.
 // Lives on the GUI thread.
 class FileLocker : public QObject
 {
@@ -227,8 +231,9 @@ private:
     // Looks every few seconds whether another file stands in the lock's place, for the file
     // systems and the moments the watcher misses.
     QTimer m_checkTimer;
-    // Held on the lock file this locker wrote, from before it was in place until it goes; and
-    // that file's identity, whether or not the file system gives such locks.
+    FileSystemLook m_lockFileLook { this };
+    // Held on the lock file this locker wrote, from once it is in place until it goes; and that
+    // file's identity, whether or not the file system gives such locks.
     HeldLock m_heldLock;
     QString m_ownFile;
     QTimer m_modifiedTimer;

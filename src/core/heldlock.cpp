@@ -87,9 +87,56 @@ int placeWithoutReplacing(const QByteArray &from, const QByteArray &to, bool *mo
     return linkError;
 #endif
 }
+
+// Puts the file moved aside back at to, unless something stands there now. Renamed, not linked:
+// where a lock is kept with the name it was taken through, a new link would not carry its
+// holder's lock, and nobody would tell.
+bool putBack(const QByteArray &aside, const QByteArray &to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+#endif
+    struct stat status = {};
+    return ::lstat(to.constData(), &status) != 0 && errno == ENOENT
+        && ::rename(aside.constData(), to.constData()) == 0;
+}
+
+// Writes bytes over the whole of the file open as fd, in place.
+bool rewriteAll(int fd, const QByteArray &bytes)
+{
+    return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes)
+        && ::ftruncate(fd, off_t(bytes.size())) == 0;
+}
 #endif
 
 } // namespace
+
+#ifdef Q_OS_UNIX
+bool HeldLock::isSeenThrough(const QString &path, const QString &identity)
+{
+    QString seen;
+    return stateOf(path, &seen) == Held && seen == identity;
+}
+
+bool HeldLock::holdThrough(const QString &path, const QString &identity)
+{
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (identityOf(fd) != identity) {
+        ::close(fd);
+        return false;
+    }
+    release();
+    m_fd = fd;
+    m_held = lockWhole(fd) && isSeenThrough(path, identity);
+    return true;
+}
+#endif
 
 HeldLock::HeldLock(HeldLock &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
@@ -174,6 +221,13 @@ bool HeldLock::writeFile(const QString &path, const std::function<QByteArray(boo
     if (renameError)
         return fail(QString::fromStdString(renameError.message()));
     partial.setAutoRemove(false);
+#ifdef Q_OS_UNIX
+    // Taken through the partial's name, it may not be seen through path's: then it is taken
+    // again on the file as it stands there.
+    const QString identity = taken.identity();
+    if (taken.m_held && !isSeenThrough(path, identity))
+        taken.holdThrough(path, identity);
+#endif
     if (lock)
         *lock = std::move(taken);
     return true;
@@ -192,21 +246,20 @@ HeldLock::CreateResult HeldLock::createFile(const QString &path,
         error->clear();
 
 #ifdef Q_OS_UNIX
-    // Locked and written whole before it is in place, so that no reader finds it half written,
-    // nor free while its writer lives.
-    const auto prepare = [&content](int fd, HeldLock *taken, QString *id) {
-        ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
-        taken->m_held = lockWhole(fd);
-        taken->m_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        *id = identityOf(fd);
-        return taken->m_fd >= 0 && writeAll(fd, content(taken->m_held, *id));
-    };
-    const auto created = [lock, identity](HeldLock &taken, const QString &id) {
+    HeldLock taken;
+    QString id;
+    const auto created = [lock, identity, &taken, &id] {
         if (lock)
             *lock = std::move(taken);
         if (identity)
             *identity = id;
         return Created;
+    };
+    // Removed while still held (taken lets go only after): nobody takes it over meanwhile.
+    const auto removeAndFail = [&] {
+        const QString why = qt_error_string(errno);
+        removeFile(path, id);
+        return fail(why);
     };
 
     const QByteArray target = QFile::encodeName(path);
@@ -220,32 +273,41 @@ HeldLock::CreateResult HeldLock::createFile(const QString &path,
         if (!moved)
             ::unlink(partial.constData());
     });
-    HeldLock taken;
-    QString id;
-    if (!prepare(fd, &taken, &id))
+    // Written whole before it is in place, so that no reader finds it half written; it claims
+    // no lock yet, and its writer's process id tells meanwhile.
+    ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    id = identityOf(fd);
+    if (!writeAll(fd, content(false, id)))
         return fail(qt_error_string(errno));
     const int placed = placeWithoutReplacing(partial, target, &moved);
-    if (placed == 0)
-        return created(taken, id);
+    if (placed == 0) {
+        // Kept open either way, so that no other file gets its identity while taken lives.
+        if (!taken.holdThrough(path, id))
+            taken.m_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        // Only once the lock is seen through path does the file say so, in place: a reader
+        // that finds it half written then finds it held.
+        if (taken.m_held && !rewriteAll(taken.m_fd, content(true, id)))
+            return removeAndFail();
+        return created();
+    }
     if (placed == EEXIST)
         return AlreadyThere;
     if (!refusesLinks(placed))
         return fail(qt_error_string(placed));
 
-    // Neither links nor renames that keep what stands there: an exclusive create in place.
-    taken.release();
+    // Neither links nor renames that keep what stands there: an exclusive create in place,
+    // locked before anything is written into it.
     const int own = ::open(
         target.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (own < 0)
         return errno == EEXIST ? AlreadyThere : fail(qt_error_string(errno));
-    const auto closeOwn = qScopeGuard([own] { ::close(own); });
-    if (!prepare(own, &taken, &id)) {
-        const QString why = qt_error_string(errno);
-        taken.release();
-        removeFile(path, id);
-        return fail(why);
-    }
-    return created(taken, id);
+    ::fchmod(own, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    id = identityOf(own);
+    taken.m_fd = own;
+    taken.m_held = lockWhole(own) && isSeenThrough(path, id);
+    if (!writeAll(own, content(taken.m_held, id)))
+        return removeAndFail();
+    return created();
 #else
     Q_UNUSED(lock)
     QFile file(path);
@@ -270,6 +332,9 @@ bool HeldLock::removeFile(const QString &path, const QString &identity)
     if (identity.isEmpty())
         return false;
 #ifdef Q_OS_UNIX
+    // Another file in its place already is left alone; the move aside tells for certain.
+    if (identityOf(path) != identity)
+        return false;
     const QByteArray target = QFile::encodeName(path);
     QByteArray aside = target + QByteArrayLiteral(".XXXXXX");
     const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
@@ -281,14 +346,10 @@ bool HeldLock::removeFile(const QString &path, const QString &identity)
         return false;
     }
     const bool same = identityOf(QFile::decodeName(aside)) == identity;
-    if (!same) {
-        // Another file took its place since it was looked at: it goes back, unless yet another
-        // was put there meanwhile.
-        bool moved = false;
-        placeWithoutReplacing(aside, target, &moved);
-        if (moved)
-            return false;
-    }
+    // Another file took its place since it was looked at: it goes back, unless yet another
+    // was put there meanwhile.
+    if (!same && putBack(aside, target))
+        return false;
     ::unlink(aside.constData());
     return same;
 #else

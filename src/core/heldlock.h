@@ -13,9 +13,12 @@
 // The lock belongs to the open file (an open file description lock): another open of the same
 // file sees it held, even in the same process, and closing another descriptor of the file does
 // not let it go. It sits on the file itself, so a file renamed over it, or a copy put in its
-// place, does not carry it: writeFile() and createFile() take it on a new file before putting
-// that file in place, and a holder never rewrites the file in place of it while it holds it.
-// Lives on one thread at a time; move-only.
+// place, does not carry it: a holder never puts another file in place of its own while it holds
+// it. Some folders keep a lock with the name it was taken through (path-based FUSE folders such
+// as bindfs, sshfs, sync clients and cloud drives give each name of a file a node of its own,
+// though stat tells one device and inode), others show it to no other open at all: a lock counts
+// as held (isHeld()) only once another open of the file through the name it stands under sees
+// it. Lives on one thread at a time; move-only.
 class HeldLock
 {
 public:
@@ -43,6 +46,7 @@ public:
     // Lets the lock go; the file stays.
     ~HeldLock();
 
+    // Taken, and seen by another open of the file through its name.
     bool isHeld() const { return m_held; }
     // The identity of the file it was taken on (see identityOf()), held or not; empty when
     // there is none.
@@ -52,22 +56,28 @@ public:
     // Puts a new file in path's place: written beside it (path + ".XXXXXX") and renamed over
     // it, so that no reader sees it half written and whatever stood there (a link, a FIFO) is
     // replaced, never written through. The lock is taken on the new file before anything is
-    // written into it and before it is in place, so that no reader ever finds it free while its
-    // writer lives; content is told whether it was taken (it may not be, on a file system
-    // without locks) and gives the bytes. On success *lock holds the lock on the file in place
-    // (or none); false, with the system's words in error, when the file could not be put there.
+    // written into it and before it is in place, and taken again through path where it is not
+    // seen through it; content is told whether it was taken on the new file (it may not be, on
+    // a file system without locks) and gives the bytes. Whether readers see it through path is
+    // known only once it is in place: a record that tells them (see isHeld()) is written after.
+    // On success *lock holds the lock on the file in place (or none); false, with the system's
+    // words in error, when the file could not be put there.
     static bool writeFile(const QString &path,
         const std::function<QByteArray(bool locked)> &content, HeldLock *lock,
         QString *error = nullptr);
 
-    // As writeFile(), but only where nothing stands at path yet, so that of two runs that try
-    // at once exactly one puts its file there: written beside it and linked into place (or
-    // renamed into place without replacing, where the file system has no links). Where it has
-    // neither, the file is created in place exclusively and written at once, and a reader may
-    // find it empty for that moment. content is told, besides whether the lock was taken, the
-    // identity the file will have in place. On Created *lock holds the lock (or none) and
-    // keeps the file open either way, so that its identity is given to no other file while
-    // *lock lives; *identity (when given) is the file's identity.
+    // Puts a new file at path, but only where nothing stands there yet, so that of two runs that
+    // try at once exactly one puts its file there: written whole beside it and linked into
+    // place (or renamed into place without replacing, where the file system has no links), then
+    // locked through path. content gives the bytes, told the identity the file has in place and
+    // whether the lock is held (isHeld()): first unlocked, for the file put in place; then, once
+    // the lock is seen through path, locked, and what it gives is written over the file in
+    // place. So a file that claims the lock is seen held by whoever reads it through path, and a
+    // reader that finds it half written finds it held. Where the file system has neither links
+    // nor such renames, the file is created in place exclusively, locked, and written at once
+    // (content is asked once), and a reader may find it empty for that moment. On Created *lock
+    // holds the lock (or none) and keeps the file open either way, so that its identity is
+    // given to no other file while *lock lives; *identity (when given) is the file's identity.
     static CreateResult createFile(const QString &path,
         const std::function<QByteArray(bool locked, const QString &identity)> &content,
         HeldLock *lock, QString *identity = nullptr, QString *error = nullptr);
@@ -91,6 +101,12 @@ public:
     static State stateOf(const QString &path, QString *identity = nullptr);
 
 private:
+    // Whether an open through path of the file of that identity sees a lock held.
+    static bool isSeenThrough(const QString &path, const QString &identity);
+    // Lets go and takes the lock again through path, on the file of that identity; false, and
+    // nothing changed, when another file stands there.
+    bool holdThrough(const QString &path, const QString &identity);
+
     int m_fd = -1;
     bool m_held = false;
 };

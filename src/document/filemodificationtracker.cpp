@@ -47,40 +47,66 @@ void FileModificationTracker::setFilePath(const QString &path)
     m_pollTimer->setSingleShot(false);
     connect(m_pollTimer, &QTimer::timeout, this, &FileModificationTracker::check);
 
-    m_fileExists = false;
-    m_lastModified = QDateTime();
-    if (!m_filePath.isEmpty()) {
-        const QFileInfo info(m_filePath);
-        m_fileExists = info.exists();
-        if (m_fileExists)
-            m_lastModified = modificationTime(info);
-    }
+    // What the document has just read or written is taken as it stands: a change after the
+    // path was set is told.
+    ++m_generation;
+    m_unreported = false;
+    const FileState state = stateOf(m_filePath);
+    m_fileExists = state.exists;
+    m_lastModified = state.modified;
 
     m_pollTimer->start();
     emit filePathChanged();
 }
 
+FileModificationTracker::FileState FileModificationTracker::stateOf(const QString &path)
+{
+    FileState state;
+    if (path.isEmpty())
+        return state;
+    const QFileInfo info(path);
+    state.exists = info.exists();
+    if (state.exists)
+        state.modified = modificationTime(info);
+    return state;
+}
+
 void FileModificationTracker::check()
 {
-    const QFileInfo info(m_filePath);
-    const bool exists = !m_filePath.isEmpty() && info.exists();
-    if (exists != m_fileExists) {
-        m_fileExists = exists;
-        if (exists)
-            m_lastModified = modificationTime(info);
-        if (!m_paused)
-            emit fileModified(m_filePath);
+    m_look.start(m_filePath, &FileModificationTracker::stateOf,
+        [this, generation = m_generation](const FileState &state) { takeIn(generation, state); });
+}
+
+void FileModificationTracker::takeIn(int generation, const FileState &state)
+{
+    if (generation != m_generation) {
+        // Started before a pause ended: the look that is to be taken in unreported is due now.
+        if (m_unreported && !m_paused && m_pollTimer)
+            check();
         return;
     }
-
-    if (exists) {
-        const QDateTime modified = modificationTime(info);
-        if (modified != m_lastModified) {
-            m_lastModified = modified;
-            if (!m_paused)
-                emit fileModified(m_filePath);
-        }
+    const bool changed = record(state);
+    if (m_unreported) {
+        m_unreported = false;
+        return;
     }
+    if (changed && !m_paused)
+        emit fileModified(m_filePath);
+}
+
+bool FileModificationTracker::record(const FileState &state)
+{
+    if (state.exists != m_fileExists) {
+        m_fileExists = state.exists;
+        if (state.exists)
+            m_lastModified = state.modified;
+        return true;
+    }
+    if (state.exists && state.modified != m_lastModified) {
+        m_lastModified = state.modified;
+        return true;
+    }
+    return false;
 }
 
 void FileModificationTracker::pauseTracking(int timeout)
@@ -89,6 +115,7 @@ void FileModificationTracker::pauseTracking(int timeout)
         // An open-ended pause outlasts a timed one that is still running.
         discardTimer(m_resumeTimer);
         m_paused = true;
+        ++m_generation;
         if (m_pollTimer)
             m_pollTimer->stop();
         return;
@@ -98,6 +125,7 @@ void FileModificationTracker::pauseTracking(int timeout)
         return;
 
     m_paused = true;
+    ++m_generation;
     if (m_pollTimer)
         m_pollTimer->stop();
 
@@ -111,11 +139,17 @@ void FileModificationTracker::resumeTracking()
 {
     discardTimer(m_resumeTimer);
 
-    if (m_paused)
-        check();
+    const bool wasPaused = m_paused;
     m_paused = false;
-    if (m_pollTimer)
-        m_pollTimer->start();
+    if (!m_pollTimer)
+        return;
+    m_pollTimer->start();
+    if (wasPaused) {
+        // What changed during the pause is the program's own: taken in, not told.
+        ++m_generation;
+        m_unreported = true;
+        check();
+    }
 }
 
 #include "moc_filemodificationtracker.cpp"

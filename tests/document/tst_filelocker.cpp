@@ -1,4 +1,5 @@
 #include "documenttesting.h"
+#include "heldlooks.h"
 #include "../interchange/filesizelimit.h"
 
 #include "core/filelocker.h"
@@ -8,10 +9,12 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,25 +55,87 @@ bool sandboxesGiven()
         == 0;
 }
 
-// The module that makes a child's folders refuse open file description locks and hard links;
-// empty when the test runs without it.
-QString withoutLocksModule()
+// How the folder of the test's document treats locks, as the child runs see it.
+enum class Folder {
+    Plain,
+    // Refuses open file description locks and hard links, as many FUSE and network folders do.
+    WithoutLocks,
+    // A lock is seen only through the name it was taken through, as on path-based FUSE folders.
+    LocksByName,
+    // A lock is seen through no other open of the file.
+    LocksByOpen,
+    // A bindfs mount of a folder of the test's own.
+    Bindfs
+};
+
+// The module a child run loads to see the folder so; empty when it needs none, or when the
+// test runs without it.
+QString moduleFor(Folder folder)
 {
-    return qEnvironmentVariable("QUELDA_WITHOUT_LOCKS");
+    if (folder == Folder::WithoutLocks)
+        return qEnvironmentVariable("QUELDA_WITHOUT_LOCKS");
+    if (folder == Folder::LocksByName || folder == Folder::LocksByOpen)
+        return qEnvironmentVariable("QUELDA_LOCKS_BY_NAME");
+    return {};
 }
+
+bool needsModule(Folder folder)
+{
+    return folder == Folder::WithoutLocks || folder == Folder::LocksByName
+        || folder == Folder::LocksByOpen;
+}
+
+// A bindfs mount of a temporary folder, taken down when it goes.
+class BindfsMount
+{
+public:
+    BindfsMount()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))
+            || QStandardPaths::findExecutable(QStringLiteral("bindfs")).isEmpty()
+            || !m_source.isValid() || !m_point.isValid())
+            return;
+        m_mounted
+            = QProcess::execute(QStringLiteral("bindfs"), { m_source.path(), m_point.path() }) == 0;
+        // Mounted indeed: the folder is another file system now.
+        struct stat source = {};
+        struct stat point = {};
+        m_mounted = m_mounted
+            && ::stat(QFile::encodeName(m_source.path()).constData(), &source) == 0
+            && ::stat(QFile::encodeName(m_point.path()).constData(), &point) == 0
+            && source.st_dev != point.st_dev;
+    }
+    ~BindfsMount()
+    {
+        if (m_mounted && QProcess::execute(QStringLiteral("umount"), { m_point.path() }) != 0)
+            QProcess::execute(QStringLiteral("umount"), { QStringLiteral("-l"), m_point.path() });
+    }
+    BindfsMount(const BindfsMount &) = delete;
+    BindfsMount &operator=(const BindfsMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_point.path(); }
+
+private:
+    QTemporaryDir m_source;
+    QTemporaryDir m_point;
+    bool m_mounted = false;
+};
 
 // Starts this test program with arguments. Sandboxed, it runs as a sandboxed package does: in a
 // PID namespace and /proc of its own, as the second process there, after the one that started
-// it, and it ends with the process started here. Without locks, its folders have none.
+// it, and it ends with the process started here. It sees the folder as folder says.
 void startChild(
-    QProcess &child, const QStringList &arguments, bool sandboxed, bool withoutLocks = false)
+    QProcess &child, const QStringList &arguments, bool sandboxed, Folder folder = Folder::Plain)
 {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (withoutLocks) {
+    if (needsModule(folder)) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_PRELOAD"), withoutLocksModule());
+        environment.insert(QStringLiteral("LD_PRELOAD"), moduleFor(folder));
         environment.insert(
             QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+        if (folder == Folder::LocksByOpen)
+            environment.insert(QStringLiteral("QUELDA_LOCK_SCOPE"), QStringLiteral("open"));
         child.setProcessEnvironment(environment);
     }
     if (!sandboxed) {
@@ -130,6 +195,7 @@ class tst_FileLocker : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void ownLockIsWrittenAndReleased();
     void foreignLockIsRespected_data();
@@ -137,11 +203,17 @@ private slots:
     void strategyChangeReevaluates();
     void ownLockDeletedOrReplacedIsTakenAgain_data();
     void ownLockDeletedOrReplacedIsTakenAgain();
+    void lookAtTheLockNeverHoldsTheThread();
+    void lockLetGoInAStalledFolderHoldsNoEnd();
     void lockTakenByAnotherRunIsTold_data();
     void lockTakenByAnotherRunIsTold();
     void deletedLockThatCannotBeWrittenAgainIsLostUntilClaimed();
     void runsStartedTogetherNeverBothHoldTheLock_data();
     void runsStartedTogetherNeverBothHoldTheLock();
+    void liveRunIsNeverTakenOver_data();
+    void liveRunIsNeverTakenOver();
+    void lockIsHeldOnlyWhereSeenThroughItsName_data();
+    void lockIsHeldOnlyWhereSeenThroughItsName();
     void missingOrSamePathChangesNothing();
     void burstOfChangesGivesOneModified();
     void staleLockIsTakenOver_data();
@@ -161,7 +233,11 @@ private slots:
     void lockIsTakenOverWithoutRewriting();
 
 private:
+    // Puts the document into a folder of that kind; empty, or why it cannot be had here.
+    QString useFolder(Folder folder);
+
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<BindfsMount> m_mount;
     QString m_document;
     QString m_lockFile;
 };
@@ -181,6 +257,28 @@ void tst_FileLocker::init()
     QVERIFY(writeFile(m_document, "document"));
     m_document = QFileInfo(m_document).canonicalFilePath();
     m_lockFile = m_document + QStringLiteral(".lock");
+}
+
+void tst_FileLocker::cleanup()
+{
+    m_mount.reset();
+}
+
+QString tst_FileLocker::useFolder(Folder folder)
+{
+    if (needsModule(folder) && moduleFor(folder).isEmpty())
+        return QStringLiteral("Run by CTest, which names the module that changes the folder.");
+    if (folder != Folder::Bindfs)
+        return {};
+    m_mount = std::make_unique<BindfsMount>();
+    if (!m_mount->isMounted())
+        return QStringLiteral("No FUSE device or no bindfs here, or no right to mount.");
+    m_document = m_mount->path() + QStringLiteral("/My Script.quelda");
+    if (!writeFile(m_document, "document"))
+        return QStringLiteral("The bindfs folder cannot be written to.");
+    m_document = QFileInfo(m_document).canonicalFilePath();
+    m_lockFile = m_document + QStringLiteral(".lock");
+    return {};
 }
 
 void tst_FileLocker::ownLockIsWrittenAndReleased()
@@ -331,6 +429,47 @@ void tst_FileLocker::ownLockDeletedOrReplacedIsTakenAgain()
     QVERIFY(!QFileInfo::exists(m_lockFile));
 }
 
+void tst_FileLocker::lookAtTheLockNeverHoldsTheThread()
+{
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(locker.canWrite());
+    QTimer *check = locker.findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(check && check->isActive());
+    // A folder whose changes no watch is told of (network, FUSE): only the look finds them.
+    const QSignalBlocker unwatched(
+        locker.findChild<QFileSystemWatcher *>(QString(), Qt::FindDirectChildrenOnly));
+    HeldLooks looks;
+    QVERIFY(QFile::remove(m_lockFile));
+    QTRY_COMPARE_WITH_TIMEOUT(looks.started(), 1, 30000);
+    // Held as by a stalled folder, the look holds nothing else.
+    QVERIFY(looks.holdNothingElse(check));
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+
+    // What it finds once let go is acted on: the lock is taken again.
+    looks.letGo();
+    QTRY_COMPARE_WITH_TIMEOUT(HeldLock::stateOf(m_lockFile), HeldLock::Held, 30000);
+    QVERIFY(locker.canWrite());
+    QCOMPARE(readJson(m_lockFile), locker.lockInfo());
+}
+
+void tst_FileLocker::lockLetGoInAStalledFolderHoldsNoEnd()
+{
+    auto locker = std::make_unique<FileLocker>();
+    locker->setFilePath(m_document);
+    QVERIFY(locker->canWrite());
+    HeldLooks looks;
+    // As the program ends: the locker goes while the removal of its lock is held.
+    locker.reset();
+    QCOMPARE(looks.started(), 1);
+    QVERIFY(looks.holding());
+    // The lock holds until its file is gone, as the next run must not take it over meanwhile.
+    QCOMPARE(HeldLock::stateOf(m_lockFile), HeldLock::Held);
+
+    looks.letGo();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_lockFile), 30000);
+}
+
 void tst_FileLocker::lockTakenByAnotherRunIsTold_data()
 {
     QTest::addColumn<QString>("how");
@@ -408,20 +547,30 @@ void tst_FileLocker::deletedLockThatCannotBeWrittenAgainIsLostUntilClaimed()
 void tst_FileLocker::runsStartedTogetherNeverBothHoldTheLock_data()
 {
     QTest::addColumn<bool>("stale");
-    QTest::addColumn<bool>("withoutLocks");
+    QTest::addColumn<int>("folder");
 
-    QTest::newRow("no lock yet") << false << false;
-    QTest::newRow("a stale lock to take over") << true << false;
-    QTest::newRow("no lock yet, in a folder without locks or links") << false << true;
-    QTest::newRow("a stale lock, in a folder without locks or links") << true << true;
+    const int plain = int(Folder::Plain);
+    const int withoutLocks = int(Folder::WithoutLocks);
+    const int byName = int(Folder::LocksByName);
+    const int bindfs = int(Folder::Bindfs);
+    QTest::newRow("no lock yet") << false << plain;
+    QTest::newRow("a stale lock to take over") << true << plain;
+    QTest::newRow("no lock yet, in a folder without locks or links") << false << withoutLocks;
+    QTest::newRow("a stale lock, in a folder without locks or links") << true << withoutLocks;
+    QTest::newRow("no lock yet, where a lock is seen through its own name only") << false << byName;
+    QTest::newRow("a stale lock, where a lock is seen through its own name only") << true << byName;
+    QTest::newRow("no lock yet, on bindfs") << false << bindfs;
+    QTest::newRow("a stale lock, on bindfs") << true << bindfs;
 }
 
 void tst_FileLocker::runsStartedTogetherNeverBothHoldTheLock()
 {
     QFETCH(bool, stale);
-    QFETCH(bool, withoutLocks);
-    if (withoutLocks && withoutLocksModule().isEmpty())
-        QSKIP("Run by CTest, which names the module that takes the locks away.");
+    QFETCH(int, folder);
+    const Folder kind = Folder(folder);
+    if (const QString missing = useFolder(kind); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const bool withoutLocks = kind == Folder::WithoutLocks;
 
     const qint64 ended = DocumentTesting::endedProcessId();
     for (int round = 0; round < 25; ++round) {
@@ -430,7 +579,7 @@ void tst_FileLocker::runsStartedTogetherNeverBothHoldTheLock()
             QVERIFY(writeFile(m_lockFile, QJsonDocument(runRecord(ended, "{crashed}")).toJson()));
         QProcess runs[2];
         for (QProcess &run : runs) {
-            startChild(run, { QStringLiteral("--race-lock"), m_document }, false, withoutLocks);
+            startChild(run, { QStringLiteral("--race-lock"), m_document }, false, kind);
             QVERIFY(run.waitForStarted(60000));
         }
         for (QProcess &run : runs)
@@ -456,6 +605,98 @@ void tst_FileLocker::runsStartedTogetherNeverBothHoldTheLock()
         QVERIFY(runs[winner].waitForFinished(60000));
         QVERIFY2(!QFileInfo::exists(m_lockFile), where.constData());
     }
+}
+
+void tst_FileLocker::liveRunIsNeverTakenOver_data()
+{
+    QTest::addColumn<int>("folder");
+
+    // As on path-based FUSE folders (bindfs, sshfs, sync clients, cloud drives), where stat
+    // gives every name of a file the same device and inode.
+    QTest::newRow("a lock seen through its own name only") << int(Folder::LocksByName);
+    QTest::newRow("a lock seen through no other open") << int(Folder::LocksByOpen);
+    QTest::newRow("bindfs") << int(Folder::Bindfs);
+}
+
+void tst_FileLocker::liveRunIsNeverTakenOver()
+{
+    QFETCH(int, folder);
+    const Folder kind = Folder(folder);
+    if (const QString missing = useFolder(kind); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+
+    QProcess holder;
+    startChild(holder, { QStringLiteral("--hold-lock"), m_document }, false, kind);
+    QVERIFY(lockerReport(holder).value("canWrite").toBool());
+    const QJsonObject lock = readJson(m_lockFile);
+    // Held only where another open of the lock through its name sees it; otherwise the
+    // holder's process id tells.
+    QCOMPARE(lock.value("held").toBool(), kind != Folder::LocksByOpen);
+
+    for (int round = 0; round < 5; ++round) {
+        QProcess reader;
+        startChild(reader, { QStringLiteral("--report-lock"), m_document }, false, kind);
+        const QJsonObject seen = lockerReport(reader);
+        QVERIFY(reader.waitForFinished(120000));
+        const QByteArray where = "round " + QByteArray::number(round);
+        QVERIFY2(seen.value("claimed").toBool(), where.constData());
+        QVERIFY2(!seen.value("canWrite").toBool(), where.constData());
+        QVERIFY2(!seen.value("tookOver").toBool(), where.constData());
+        QCOMPARE(readJson(m_lockFile), lock);
+    }
+
+    // Killed, it has ended by its lock, or by its process id.
+    holder.kill();
+    QVERIFY(holder.waitForFinished(60000));
+    QProcess next;
+    startChild(next, { QStringLiteral("--report-lock"), m_document }, false, kind);
+    const QJsonObject seen = lockerReport(next);
+    QVERIFY(next.waitForFinished(120000));
+    QVERIFY(seen.value("canWrite").toBool());
+    QVERIFY(seen.value("tookOver").toBool());
+}
+
+void tst_FileLocker::lockIsHeldOnlyWhereSeenThroughItsName_data()
+{
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("held");
+
+    const QList<std::pair<const char *, Folder>> folders {
+        { "plain folder", Folder::Plain },
+        { "lock seen through its own name only", Folder::LocksByName },
+        { "lock seen through no other open", Folder::LocksByOpen },
+        { "bindfs", Folder::Bindfs },
+    };
+    // Written over what stands there, as a run's record of unsaved work is; put in place only
+    // where nothing is, as a document's lock is.
+    for (const char *how : { "written", "created" }) {
+        for (const auto &[name, folder] : folders) {
+            QTest::addRow("%s, %s", how, name)
+                << int(folder) << QString::fromLatin1(how) << (folder != Folder::LocksByOpen);
+        }
+    }
+}
+
+void tst_FileLocker::lockIsHeldOnlyWhereSeenThroughItsName()
+{
+    QFETCH(int, folder);
+    QFETCH(QString, how);
+    QFETCH(bool, held);
+    if (const QString missing = useFolder(Folder(folder)); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+
+    QProcess child;
+    startChild(
+        child, { QStringLiteral("--take-held-lock"), m_lockFile, how }, false, Folder(folder));
+    const QJsonObject seen = lockerReport(child);
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitCode(), 0);
+    // What another run that opens the file by its name sees is what the lock claims.
+    QCOMPARE(seen.value("held").toBool(), held);
+    QCOMPARE(seen.value("seen").toBool(), held);
+    if (how == QLatin1String("created"))
+        QCOMPARE(seen.value("recorded").toBool(), held);
 }
 
 void tst_FileLocker::missingOrSamePathChangesNothing()
@@ -719,7 +960,7 @@ void tst_FileLocker::holderNotToBeJudgedHoldsAgainstSandboxedRun()
     QFETCH(bool, olderLock);
     if (!sandboxesGiven())
         QSKIP("This system gives no PID namespace to this user.");
-    if (!olderLock && withoutLocksModule().isEmpty())
+    if (!olderLock && moduleFor(Folder::WithoutLocks).isEmpty())
         QSKIP("Run by CTest, which names the module that takes the locks away.");
 
     // The holder's process id names nothing in the sandbox.
@@ -731,14 +972,16 @@ void tst_FileLocker::holderNotToBeJudgedHoldsAgainstSandboxedRun()
             { "start", FileLocker::processStartTime(olderRun.pid()) }, { "id", "{older}" } };
         QVERIFY(writeFile(m_lockFile, QJsonDocument(older).toJson()));
     } else {
-        startChild(holder, { QStringLiteral("--hold-lock"), m_document }, false, true);
+        startChild(
+            holder, { QStringLiteral("--hold-lock"), m_document }, false, Folder::WithoutLocks);
         QVERIFY(lockerReport(holder).value("canWrite").toBool());
         QVERIFY(!readJson(m_lockFile).contains(QStringLiteral("held")));
     }
     const QJsonObject lock = readJson(m_lockFile);
 
     QProcess reader;
-    startChild(reader, { QStringLiteral("--report-lock"), m_document }, true, !olderLock);
+    startChild(reader, { QStringLiteral("--report-lock"), m_document }, true,
+        olderLock ? Folder::Plain : Folder::WithoutLocks);
     const QJsonObject seen = lockerReport(reader);
     QVERIFY(reader.waitForFinished(120000));
     QCOMPARE(seen.value("pid").toInteger(), 2);
@@ -972,6 +1215,34 @@ int main(int argc, char *argv[])
         std::printf("%s\n", QJsonDocument(seen).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
         return std::fgets(line, sizeof(line), stdin) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+
+    // Run as a child by lockIsHeldOnlyWhereSeenThroughItsName: takes a HeldLock on a new file
+    // at the path, tells whether it holds it, whether another open of the path sees it, and
+    // (for a created file) what the file says.
+    if (argc == 4 && qstrcmp(argv[1], "--take-held-lock") == 0) {
+        QCoreApplication app(argc, argv);
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        HeldLock lock;
+        bool placed = false;
+        if (qstrcmp(argv[3], "written") == 0) {
+            placed = HeldLock::writeFile(
+                path, [](bool) { return QByteArray("{}"); }, &lock);
+        } else {
+            placed = HeldLock::createFile(
+                         path,
+                         [](bool locked, const QString &) {
+                             return QJsonDocument(QJsonObject { { "held", locked } }).toJson();
+                         },
+                         &lock)
+                == HeldLock::Created;
+        }
+        const QJsonObject seen { { "held", lock.isHeld() },
+            { "seen", HeldLock::stateOf(path) == HeldLock::Held },
+            { "recorded", readJson(path).value(QStringLiteral("held")) } };
+        std::printf("%s\n", QJsonDocument(seen).toJson(QJsonDocument::Compact).constData());
+        std::fflush(stdout);
+        return placed ? EXIT_SUCCESS : EXIT_FAILURE;
     }
 
     QCoreApplication app(argc, argv);

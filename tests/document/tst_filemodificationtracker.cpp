@@ -1,3 +1,5 @@
+#include "heldlooks.h"
+
 #include "core/documentfilesystem.h"
 #include "document/filemodificationtracker.h"
 
@@ -45,6 +47,8 @@ private slots:
     void openEndedPauseOutlastsATimedOne();
     void ownAsyncSaveIsNotSeenAsAnOutsideChange();
     void newPathClearsAPause();
+    void pollNeverHoldsTheThread();
+    void lookHeldOverAPauseReportsNothingOfIt();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -219,6 +223,49 @@ void tst_FileModificationTracker::newPathClearsAPause()
     QVERIFY(writeFile(other, "created"));
     QVERIFY(spy.wait(30000));
     QCOMPARE(spy.constFirst().constFirst().toString(), other);
+}
+
+void tst_FileModificationTracker::pollNeverHoldsTheThread()
+{
+    FileModificationTracker tracker;
+    QSignalSpy spy(&tracker, &FileModificationTracker::fileModified);
+    tracker.setFilePath(m_file);
+    QTimer *poll = tracker.findChild<QTimer *>();
+    QVERIFY(poll && poll->isActive());
+    HeldLooks looks;
+    QVERIFY(touchFile(m_file, "changed", 10));
+    QTRY_COMPARE_WITH_TIMEOUT(looks.started(), 1, 30000);
+    // Held as by a stalled folder, the look holds nothing else.
+    QVERIFY(looks.holdNothingElse(poll));
+    QCOMPARE(spy.size(), 0);
+
+    // What it finds once let go is told.
+    looks.letGo();
+    QVERIFY(spy.wait(30000));
+    QCOMPARE(spy.constFirst().constFirst().toString(), m_file);
+}
+
+void tst_FileModificationTracker::lookHeldOverAPauseReportsNothingOfIt()
+{
+    FileModificationTracker tracker;
+    QSignalSpy spy(&tracker, &FileModificationTracker::fileModified);
+    tracker.setFilePath(m_file);
+    HeldLooks looks;
+    QTRY_COMPARE_WITH_TIMEOUT(looks.started(), 1, 30000);
+
+    // The program's own save, while the look started before it is still out: what that look
+    // finds may be from before or after the save, and is told neither way.
+    tracker.pauseTracking(-1);
+    QVERIFY(touchFile(m_file, "saved", 10));
+    tracker.resumeTracking();
+    looks.letGo();
+    // A third look starts only once the one after the pause has been taken in.
+    QTRY_VERIFY_WITH_TIMEOUT(looks.started() >= 3, 30000);
+    QCOMPARE(spy.size(), 0);
+
+    QVERIFY(touchFile(m_file, "outside", 20));
+    QVERIFY(spy.wait(30000));
+    QCOMPARE(spy.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_FileModificationTracker)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+class QObject;
+
+// Runs a look at the file system (a stat, an open) on a thread of its own and hands what it
+// found to a receiver on the receiver's thread, so that a folder that stalls (a FUSE or network
+// folder whose server hangs) never holds that thread nor its event loop. One look at a time:
+// start() while a look is out does nothing, so a look that never returns piles up no threads.
+// Nobody waits for a look, neither this object when it goes nor the program when it ends; what
+// a look finds after the receiver or this object has gone is dropped. Lives on the receiver's
+// thread.
+class FileSystemLook
+{
+public:
+    explicit FileSystemLook(QObject *receiver);
+    ~FileSystemLook();
+    FileSystemLook(const FileSystemLook &) = delete;
+    FileSystemLook &operator=(const FileSystemLook &) = delete;
+
+    // Runs look(path) on a thread of its own, then apply(what it found) on the receiver's
+    // thread. look touches nothing of the receiver; apply runs only while the receiver and this
+    // object live. False, and nothing runs, while a look is out or when no thread can be had.
+    template <typename Look, typename Apply> bool start(const QString &path, Look look, Apply apply)
+    {
+        using Found = std::decay_t<std::invoke_result_t<Look &, const QString &>>;
+        return startLook(path,
+            [look = std::move(look), apply = std::move(apply)](
+                const QString &lookedAt) mutable -> std::function<void()> {
+                auto found = std::make_shared<Found>(look(lookedAt));
+                return [apply, found] { apply(*found); };
+            });
+    }
+
+    // Runs work(path) on a thread of its own and waits for it, but for at most wait
+    // milliseconds: for work that must be done now if it can (a lock file removed as its run
+    // ends), and that a stalled folder must not hold for ever. True when it ended in time;
+    // otherwise it ends on its own later, or not before the program does. What work holds goes
+    // with it, on its thread.
+    static bool runAwhile(
+        const QString &path, const std::function<void(const QString &path)> &work, int wait);
+
+    // For tests: called on the look's thread with the path before every look and every
+    // runAwhile() (an empty function for none). It may block, as a stalled folder holds a look.
+    static void setLookHook(const std::function<void(const QString &path)> &hook);
+
+private:
+    struct Shared;
+
+    bool startLook(
+        const QString &path, std::function<std::function<void()>(const QString &path)> look);
+
+    std::shared_ptr<Shared> m_shared;
+};
