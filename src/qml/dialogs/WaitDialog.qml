@@ -35,6 +35,11 @@ Item {
         })
     }
 
+    function _quitShortcut(): string {
+        const quit = ActionHub.applicationOptions.find("quitApp")
+        return quit ? "" + quit.shortcut : ""
+    }
+
     function _messageOf(message: var): string {
         return typeof message === "string" && message !== "" ? message : "Please wait ..."
     }
@@ -112,7 +117,8 @@ Item {
             onOpened: {
                 const wanted = Math.max(200, box.contentImplicitHeight + (box.header ? box.header.height : 0)
                                         + (box.footer ? box.footer.height : 0))
-                box.height = Math.min(wanted, 0.3 * box._windowHeight)
+                // A way back must show whole: its note and button take room of their own.
+                box.height = Math.min(wanted, (box.cancellable ? 0.6 : 0.3) * box._windowHeight)
             }
 
             content: Item {
@@ -121,6 +127,17 @@ Item {
                 readonly property var dialog: (waitContent.parent as QelDialogContentLoader)?.dialog ?? null
 
                 implicitHeight: waitColumn.implicitHeight
+
+                // The window's shortcuts are dead under a modal box; quitting once more is a
+                // way out of a wait that the user may take.
+                Shortcut {
+                    sequence: waitContent.dialog && waitContent.dialog.cancellable ? root._quitShortcut() : ""
+                    enabled: waitContent.dialog !== null && waitContent.dialog.cancellable
+                    onActivated: {
+                        if (Quelda.window)
+                            Quelda.window.close()
+                    }
+                }
 
                 Column {
                     id: waitColumn
