@@ -286,6 +286,10 @@ private slots:
     void workThatCannotBeWrittenBackStaysOffered();
 
 private:
+    // Starts the program on the file (none when empty) with environment; run collects what
+    // it prints.
+    void startChild(QProcess &process, ChildRun &run, const QString &fileName,
+        const QProcessEnvironment &environment);
     // Starts the program on the file (none when empty); it types text once start-up has ended.
     void startTyping(
         QProcess &process, ChildRun &run, const QString &fileName, const char *text = sentence);
@@ -362,11 +366,9 @@ QProcessEnvironment tst_UnsavedWork::childEnvironment(const QString &scenario) c
     return ::childEnvironment(m_home->path(), childVariable, scenario);
 }
 
-void tst_UnsavedWork::startTyping(
-    QProcess &process, ChildRun &run, const QString &fileName, const char *text)
+void tst_UnsavedWork::startChild(QProcess &process, ChildRun &run, const QString &fileName,
+    const QProcessEnvironment &environment)
 {
-    QProcessEnvironment environment = childEnvironment(QStringLiteral("type"));
-    environment.insert(QString::fromLatin1(textVariable), QString::fromLatin1(text));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(&process, &QProcess::readyReadStandardOutput, &process, [&process, &run] {
@@ -374,6 +376,14 @@ void tst_UnsavedWork::startTyping(
             run.lines.append(QString::fromUtf8(process.readLine()).trimmed());
     });
     startProgram(process, fileName);
+}
+
+void tst_UnsavedWork::startTyping(
+    QProcess &process, ChildRun &run, const QString &fileName, const char *text)
+{
+    QProcessEnvironment environment = childEnvironment(QStringLiteral("type"));
+    environment.insert(QString::fromLatin1(textVariable), QString::fromLatin1(text));
+    startChild(process, run, fileName, environment);
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY2_WITH_TIMEOUT(
         !run.value(QStringLiteral("typed")).isEmpty() || process.state() == QProcess::NotRunning,
@@ -636,13 +646,7 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
     ChildRun run;
     QProcessEnvironment environment = childEnvironment(scenario);
     environment.insert(QString::fromLatin1(releaseVariable), release);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    connect(&process, &QProcess::readyReadStandardOutput, &process, [&process, &run] {
-        while (process.canReadLine())
-            run.lines.append(QString::fromUtf8(process.readLine()).trimmed());
-    });
-    startProgram(process, m_document);
+    startChild(process, run, m_document, environment);
     QVERIFY(process.waitForStarted());
     const auto said = [&run, &process](const QString &line) {
         return run.lines.contains(line) || process.state() == QProcess::NotRunning;

@@ -36,7 +36,7 @@ Item {
     }
 
     function _quitShortcut(): string {
-        const quit = ActionHub.applicationOptions.find("quitApp")
+        const quit = ActionHub.applicationOptions.find("quitApp") as Action
         return quit ? "" + quit.shortcut : ""
     }
 

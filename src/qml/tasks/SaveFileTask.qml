@@ -231,8 +231,9 @@ Item {
                 return
             wait.closeBox()
             wait.finish(false)
-            if (typeof wait.cancelled === "function")
-                wait.cancelled()
+            const cancelled = wait.cancelled
+            if (typeof cancelled === "function")
+                cancelled()
         }
 
         function closeBox(): void {
