@@ -36,5 +36,6 @@ list(APPEND QUELDA_SOURCES
     app/versionsupportcheck.h app/versionsupportcheck.cpp
     app/startup.h app/startup.cpp
     app/terminationsignals.h app/terminationsignals.cpp
+    app/programend.h app/programend.cpp
     app/textchordfilter.h app/textchordfilter.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/appwindow.h"
+#include "app/programend.h"
 #include "app/screenshot.h"
 #include "app/startuptimes.h"
 #include "app/systemrequirements.h"
@@ -178,10 +179,8 @@ void Startup::createSingletons()
 void Startup::endOnTerminationSignals(QObject *owner)
 {
     auto *termination = new TerminationSignals(owner);
-    QObject::connect(termination, &TerminationSignals::received, owner, [](int signalNumber) {
-        QueldaDocumentVault::instance()->endUnattended();
-        QCoreApplication::exit(128 + signalNumber);
-    });
+    QObject::connect(termination, &TerminationSignals::received, owner,
+        [](int signalNumber) { ProgramEnd::instance()->requestEnd(128 + signalNumber); });
 }
 
 void Startup::setupEngine(QQmlEngine *engine)

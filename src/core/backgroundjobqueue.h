@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QList>
 #include <QMutex>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 // One piece of work for a BackgroundJobQueue: the file it writes (target, an absolute path),
@@ -37,12 +39,13 @@ private:
     bool m_superseded = false;
 };
 
-// Runs jobs one at a time, in the order they were posted, on the global thread pool, so that
-// writes to one file reach it in that order. A job still waiting gives way to a newer one of the
-// same target (or of any target, as posted): it ends without running, with supersededText.
-// Whoever waits for jobs runs them on its own thread when no thread of the pool has taken them
-// up, so a wait ends even after the pool's queue was cleared (a cleared task never reports).
-// Thread-safe; made through create().
+// Runs the jobs of each target one at a time, in the order they were posted, on the global thread
+// pool, so that writes to one file reach it in that order; jobs of different targets run
+// independently of each other, so that a file that takes long (a folder that stalls) holds up
+// no other. A job still waiting gives way to a newer one of the same target (or of any target,
+// as posted): it ends without running, with supersededText. Whoever waits for jobs runs them
+// on its own thread when no thread of the pool has taken them up, so a wait ends even after the
+// pool's queue was cleared (a cleared task never reports). Thread-safe; made through create().
 class BackgroundJobQueue : public std::enable_shared_from_this<BackgroundJobQueue>
 {
 public:
@@ -60,8 +63,8 @@ public:
     // The jobs of target still waiting end without running, as superseded jobs do; one under
     // way runs on.
     void dropWaiting(const QString &target);
-    // As post(), and returns once the job has ended: run on this thread, after those before
-    // it, unless a thread of the pool is at work on the queue already.
+    // As post(), and returns once the job has ended: run on this thread, after those of its
+    // target before it, unless a thread of the pool is at work on that target already.
     void runNow(const std::shared_ptr<BackgroundJob> &job, Supersede supersede);
 
     // Each returns once what it waits for has ended.
@@ -69,25 +72,38 @@ public:
     void waitForAll();
     // waitForAll() for every queue of the process, for the end of the program.
     static void waitForEveryQueue();
+    // Waits until the jobs of every queue whose targets lie in folder have ended, or deadline
+    // has passed (false then), running none of them here: for an end that must not wait long.
+    static bool waitForTargetsIn(const QString &folder, QDeadlineTimer deadline);
 
 private:
+    // The jobs of one target: those waiting, the one running, and while a worker is due or at
+    // work, the flag taken by whoever runs it first (a thread of the pool, or a waiter).
+    struct Lane
+    {
+        std::deque<std::shared_ptr<BackgroundJob>> waiting;
+        std::shared_ptr<BackgroundJob> running;
+        std::shared_ptr<std::atomic<bool>> workerTaken;
+    };
+
     explicit BackgroundJobQueue(const QString &supersededText);
     void enqueue(const std::shared_ptr<BackgroundJob> &job, Supersede supersede);
-    void startWorker();
-    void drain();
+    void startWorker(const QString &target, Lane &lane);
+    void drain(const QString &target);
     void run(BackgroundJob &job) const;
     // Under the mutex: neither waiting nor running.
     bool hasEnded(const std::shared_ptr<BackgroundJob> &job) const;
-    // Waits, under the locked mutex, until done() holds, standing in for a worker that no
-    // thread has taken up.
-    void waitUntil(QMutexLocker<QMutex> &locker, const std::function<bool()> &done);
+    // Under the mutex: no job of the lane of target waits or runs.
+    bool hasEndedAll(const QString &target) const;
+    // Waits, under the locked mutex, until done() holds, standing in for the workers of the
+    // targets that matter (all when target is null) that no thread has taken up.
+    void waitUntil(QMutexLocker<QMutex> &locker, const std::function<bool()> &done,
+        const QString *target);
+    bool waitForFolder(const QString &folder, QDeadlineTimer deadline);
 
     const QString m_supersededText;
     mutable QMutex m_mutex;
     QWaitCondition m_changed;
-    std::deque<std::shared_ptr<BackgroundJob>> m_waiting;
-    std::shared_ptr<BackgroundJob> m_running;
-    bool m_workerActive = false;
-    // Taken by whoever runs the worker first: a thread of the pool, or a waiter.
-    std::shared_ptr<std::atomic<bool>> m_workerTaken;
+    // A lane stands from its first job until its worker has run out of jobs.
+    std::map<QString, Lane> m_lanes;
 };

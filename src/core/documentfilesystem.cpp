@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QMutexLocker>
+#include <QReadWriteLock>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -424,10 +425,11 @@ struct SaveRequest
     std::function<bool()> ownsTarget;
 };
 
-// What tests have a save task call as it begins to write (see setSaveTaskHook()).
+// What tests have a save task call as it begins to write (see setSaveTaskHook()). Saves of
+// different files call it at the same time; a new hook waits for the calls under way.
 struct SaveTaskHook
 {
-    QMutex mutex;
+    QReadWriteLock lock;
     std::function<void()> hook;
 };
 
@@ -521,7 +523,7 @@ QString saveTask(const SaveRequest &request)
 {
     {
         SaveTaskHook &hook = saveTaskHook();
-        const QMutexLocker locker(&hook.mutex);
+        const QReadLocker locker(&hook.lock);
         if (hook.hook)
             hook.hook();
     }
@@ -1111,7 +1113,7 @@ void DocumentFileSystem::finishAllPendingWork()
 void DocumentFileSystem::setSaveTaskHook(const std::function<void()> &hook)
 {
     SaveTaskHook &taskHook = saveTaskHook();
-    const QMutexLocker locker(&taskHook.mutex);
+    const QWriteLocker locker(&taskHook.lock);
     taskHook.hook = hook;
 }
 

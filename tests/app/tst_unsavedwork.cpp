@@ -1,8 +1,10 @@
 #include "app/application.h"
+#include "app/appwindow.h"
 #include "app/startup.h"
 #include "programchild.h"
 #include "../anotherrunlock.h"
 #include "../byteswritten.h"
+#include "core/documentfilesystem.h"
 #include "core/heldlock.h"
 #include "core/notification.h"
 #include "document/queldadocument.h"
@@ -23,9 +25,11 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QQmlEngineExtensionPlugin>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <quazip/quazip.h>
@@ -47,7 +51,11 @@ namespace {
 const char childVariable[] = "QUELDA_UNSAVED_CHILD";
 // What the child types, when not the sentence below.
 const char textVariable[] = "QUELDA_UNSAVED_TEXT";
+// While a stalling child runs, its saves stall until a file of this name exists.
+const char releaseVariable[] = "QUELDA_UNSAVED_RELEASE";
 const char sentence[] = "Maya finds the key under the mat";
+
+bool holdsSentence(const QString &path, const char *text = sentence);
 
 class ChildProbe : public QObject
 {
@@ -63,6 +71,13 @@ public:
     }
 
     Q_INVOKABLE void offerShown() { m_offered = true; }
+
+    // The window waits for a save before it ends: a writer who quit asks once more.
+    Q_INVOKABLE void waitShown()
+    {
+        if (qEnvironmentVariable(childVariable) == QLatin1String("stall and quit twice"))
+            QTimer::singleShot(0, this, [] { AppWindow::window()->close(); });
+    }
 
     Q_INVOKABLE void startupEnded()
     {
@@ -81,10 +96,41 @@ private:
         if (QueldaDocument::instance()->property("saving").toBool())
             return;
         m_poll.stop();
-        if (qEnvironmentVariable(childVariable) == QLatin1String("type"))
+        const QString scenario = qEnvironmentVariable(childVariable);
+        if (scenario == QLatin1String("type"))
             startTyping();
+        else if (scenario.startsWith(QLatin1String("stall")))
+            startStalling();
         else
             report();
+    }
+
+    // Types the sentence until the vault holds it, then saves into a folder that stalls until
+    // the parent lets go; tells so, and when quitting, quits.
+    void startStalling()
+    {
+        const QString release = qEnvironmentVariable(releaseVariable);
+        // Polled rather than waited for: the parent makes the file when it lets go.
+        DocumentFileSystem::setSaveTaskHook([release] {
+            while (!QFileInfo::exists(release))
+                QThread::msleep(20);
+        });
+        Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
+        m_paragraph = scene->appendElement(QString::fromLatin1(sentence), SceneElement::Action);
+        const QString copy = QueldaDocumentVault::instance()->vaultFilePath();
+        note(QStringLiteral("typed ") + copy);
+        connect(&m_keys, &QTimer::timeout, this, [this, copy] {
+            if (!holdsSentence(copy)) {
+                m_paragraph->setText(m_paragraph->text() + QLatin1Char('.'));
+                return;
+            }
+            m_keys.stop();
+            QueldaDocument::instance()->saveInBackground();
+            note(QStringLiteral("stalled"));
+            if (qEnvironmentVariable(childVariable) == QLatin1String("stall and quit twice"))
+                AppWindow::window()->close();
+        });
+        m_keys.start(50);
     }
 
     void startTyping()
@@ -143,6 +189,8 @@ const char childWatch[] = R"(
                 childProbe.note("offer " + dialog.message)
                 Qt.callLater(() => dialog.answer("Yes"))
             }
+            if (dialog.title === "Please wait ...")
+                childProbe.waitShown()
         }
     })
     stateMachine.runningChanged.connect(() => {
@@ -185,7 +233,7 @@ QByteArray headerOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool holdsSentence(const QString &path, const char *text = sentence)
+bool holdsSentence(const QString &path, const char *text)
 {
     return headerOf(path).contains(text);
 }
@@ -219,11 +267,17 @@ private slots:
     void filesSharingAnIdKeepTheirOwnWork();
     void unchangedAttachmentIsCopiedOnce();
     void terminationSavesAndUnlocks();
+    void endAskedForAgainDuringAStalledSave_data();
+    void endAskedForAgainDuringAStalledSave();
     void liveSandboxedRunKeepsItsFileAndWork();
     void runWhoseLockWasTakenKeepsItsWork();
     void workThatCannotBeWrittenBackStaysOffered();
 
 private:
+    // Starts the program on the file (none when empty) with environment; run collects what
+    // it prints.
+    void startChild(QProcess &process, ChildRun &run, const QString &fileName,
+        const QProcessEnvironment &environment);
     // Starts the program on the file (none when empty); it types text once start-up has ended.
     void startTyping(
         QProcess &process, ChildRun &run, const QString &fileName, const char *text = sentence);
@@ -300,11 +354,9 @@ QProcessEnvironment tst_UnsavedWork::childEnvironment(const QString &scenario) c
     return ::childEnvironment(m_home->path(), childVariable, scenario);
 }
 
-void tst_UnsavedWork::startTyping(
-    QProcess &process, ChildRun &run, const QString &fileName, const char *text)
+void tst_UnsavedWork::startChild(QProcess &process, ChildRun &run, const QString &fileName,
+    const QProcessEnvironment &environment)
 {
-    QProcessEnvironment environment = childEnvironment(QStringLiteral("type"));
-    environment.insert(QString::fromLatin1(textVariable), QString::fromLatin1(text));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(&process, &QProcess::readyReadStandardOutput, &process, [&process, &run] {
@@ -312,6 +364,14 @@ void tst_UnsavedWork::startTyping(
             run.lines.append(QString::fromUtf8(process.readLine()).trimmed());
     });
     startProgram(process, fileName);
+}
+
+void tst_UnsavedWork::startTyping(
+    QProcess &process, ChildRun &run, const QString &fileName, const char *text)
+{
+    QProcessEnvironment environment = childEnvironment(QStringLiteral("type"));
+    environment.insert(QString::fromLatin1(textVariable), QString::fromLatin1(text));
+    startChild(process, run, fileName, environment);
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY2_WITH_TIMEOUT(
         !run.value(QStringLiteral("typed")).isEmpty() || process.state() == QProcess::NotRunning,
@@ -550,6 +610,79 @@ void tst_UnsavedWork::terminationSavesAndUnlocks()
     QCOMPARE(QDir(vaultFolder() + QStringLiteral("/sessions"))
                  .entryList({ QStringLiteral("*.json") }, QDir::Files),
         QStringList());
+}
+
+void tst_UnsavedWork::endAskedForAgainDuringAStalledSave_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<bool>("saveEnds");
+
+    QTest::newRow("quit twice") << QStringLiteral("stall and quit twice") << false;
+    QTest::newRow("terminated twice") << QStringLiteral("stall") << false;
+    QTest::newRow("terminated once, the save ends") << QStringLiteral("stall") << true;
+}
+
+// A save into a folder that stalls: the end waits for it with the window standing, and asked
+// for once more, comes at once, as after a crash: the next start offers the work back. A save
+// that ends lets a system's end go on as usual.
+void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
+{
+    QFETCH(QString, scenario);
+    QFETCH(bool, saveEnds);
+    const QString release = m_home->filePath(QStringLiteral("let the save go"));
+    QProcess process;
+    ChildRun run;
+    QProcessEnvironment environment = childEnvironment(scenario);
+    environment.insert(QString::fromLatin1(releaseVariable), release);
+    startChild(process, run, m_document, environment);
+    QVERIFY(process.waitForStarted());
+    const auto said = [&run, &process](const QString &line) {
+        return run.lines.contains(line) || process.state() == QProcess::NotRunning;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(said(QStringLiteral("stalled")), qPrintable(run.all()), 120000);
+    const QString copy = run.value(QStringLiteral("typed"));
+    const QString waitShown = QStringLiteral("dialog Please wait ...");
+
+    if (scenario != QLatin1String("stall and quit twice")) {
+        QCOMPARE(process.state(), QProcess::Running);
+        process.terminate();
+        QTRY_VERIFY2_WITH_TIMEOUT(said(waitShown), qPrintable(run.all()), 120000);
+        QCOMPARE(process.state(), QProcess::Running);
+        if (saveEnds) {
+            QFile file(release);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+        } else {
+            process.terminate();
+        }
+    }
+    QVERIFY2(process.waitForFinished(120000), qPrintable(run.all()));
+    QVERIFY2(run.lines.contains(waitShown), qPrintable(run.all()));
+    const QStringList records = QDir(vaultFolder() + QStringLiteral("/sessions"))
+                                    .entryList({ QStringLiteral("*.json") }, QDir::Files);
+    if (saveEnds) {
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 128 + SIGTERM);
+        QVERIFY(holdsSentence(m_document));
+        QCOMPARE(records, QStringList());
+        return;
+    }
+    if (scenario == QLatin1String("stall and quit twice")) {
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    } else {
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    }
+    QVERIFY(!holdsSentence(m_document));
+    QVERIFY(holdsSentence(copy));
+    QCOMPARE(records.size(), 1);
+
+    const ChildRun next = startAndReport(m_document);
+    QVERIFY2(
+        next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
+    QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(sentence)),
+        qPrintable(next.all()));
+    QVERIFY(holdsSentence(m_document));
 }
 
 void tst_UnsavedWork::liveSandboxedRunKeepsItsFileAndWork()

@@ -1388,8 +1388,13 @@ void tst_DocumentFileSystem::savesOfOtherFilesAllReachTheirFiles()
         QVERIFY(container.save(second, false, DocumentFileSystem::AsyncSave));
     }
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
-    QCOMPARE(finished.at(0), QVariantList({ true, first }));
-    QCOMPARE(finished.at(1), QVariantList({ true, second }));
+    // Files are written independently of each other, so either may report first.
+    QList<QVariantList> reports { finished.at(0), finished.at(1) };
+    std::sort(reports.begin(), reports.end(), [](const QVariantList &a, const QVariantList &b) {
+        return a.at(1).toString() < b.at(1).toString();
+    });
+    QCOMPARE(reports.at(0), QVariantList({ true, first }));
+    QCOMPARE(reports.at(1), QVariantList({ true, second }));
     QCOMPARE(archiveEntry(first, QStringLiteral("_header.json")), QByteArray("{\"first\": 1}"));
     QCOMPARE(archiveEntry(second, QStringLiteral("_header.json")), QByteArray("{\"second\": 2}"));
 }

@@ -26,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QSemaphore>
 #include <QSettings>
 #include <QtQuickTest>
 
@@ -36,6 +37,8 @@
 
 #ifdef QUELDA_QUICK_TEST_WEB_VIEWS
 #include "editing/webengineaccess.h"
+
+#include <atomic>
 #endif
 
 QVariant QuickTestSupport::settingsValue(const QString &key) const
@@ -183,6 +186,45 @@ void QuickTestSupport::holdThreadPool()
 void QuickTestSupport::releaseThreadPool()
 {
     m_heldPool.reset();
+}
+
+struct QuickTestSupport::HeldSaves
+{
+    QSemaphore gate;
+    std::atomic<int> held { 0 };
+    std::atomic<int> toHold { -1 };
+};
+
+void QuickTestSupport::holdSaves(int count)
+{
+    if (m_heldSaves)
+        return;
+    m_heldSaves = std::make_shared<HeldSaves>();
+    m_heldSaves->toHold = count;
+    DocumentFileSystem::setSaveTaskHook([saves = m_heldSaves] {
+        int left = saves->toHold.load();
+        while (left != 0 && !saves->toHold.compare_exchange_weak(left, left > 0 ? left - 1 : left)) { }
+        if (left == 0)
+            return;
+        ++saves->held;
+        saves->gate.tryAcquire(1, 60000);
+        --saves->held;
+    });
+}
+
+void QuickTestSupport::releaseSaves()
+{
+    if (!m_heldSaves)
+        return;
+    // More than any test holds at once; a new hook waits for the held ones to return.
+    m_heldSaves->gate.release(100);
+    DocumentFileSystem::setSaveTaskHook({});
+    m_heldSaves.reset();
+}
+
+bool QuickTestSupport::saveHeld() const
+{
+    return m_heldSaves && m_heldSaves->held > 0;
 }
 
 bool QuickTestSupport::waitForFrame(QQuickItem *item, int timeout)

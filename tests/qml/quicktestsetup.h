@@ -63,6 +63,13 @@ public:
     // work handed to it waits there.
     Q_INVOKABLE void holdThreadPool();
     Q_INVOKABLE void releaseThreadPool();
+    // Holds the next count saves (all when count is negative) on the thread that writes each,
+    // as it begins to write, until releaseSaves(), as a folder that stalls would; saveHeld()
+    // tells whether one is held now. A save is held for a minute at most, so that a test that
+    // wrongly waits for it ends.
+    Q_INVOKABLE void holdSaves(int count = -1);
+    Q_INVOKABLE void releaseSaves();
+    Q_INVOKABLE bool saveHeld() const;
     // Asks item's window for a frame and waits until it is drawn; false when none comes within
     // timeout. A window with nothing to change draws no frame of its own, so waiting for one
     // without asking takes the whole timeout.
@@ -77,7 +84,10 @@ public:
     Q_INVOKABLE QVariantList overlapFaults(QQuickItem *root, const QVariantList &fixedViews) const;
 
 private:
+    struct HeldSaves;
+
     std::shared_ptr<BlockedThreadPool> m_heldPool;
+    std::shared_ptr<HeldSaves> m_heldSaves;
 };
 
 // Takes the addresses that would open in the desktop's applications, for every test file.

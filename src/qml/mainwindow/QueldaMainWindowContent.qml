@@ -93,6 +93,14 @@ Item {
         }
     }
 
+    Connections {
+        target: ProgramEnd
+
+        function onEndRequestedChanged(): void {
+            _private.waitForRequestedEnd()
+        }
+    }
+
     Announcement.onIncoming: (type, data) => {
         if (type === Runtime.announcementIds.showHelpTip)
             _private.showHelpTip("" + data)
@@ -146,6 +154,13 @@ Item {
         }
 
         function handleWindowClosing(close: var): void {
+            // The end waits for a save that may never end (a folder that stalls): asked once
+            // more, the run ends at once, and the next start offers its unsaved work back.
+            if (SaveFileTask.waitingToEnd) {
+                close.accepted = false
+                ProgramEnd.endAtOnce()
+                return
+            }
             if (!_private.closeButtonVisible()) {
                 close.accepted = false
                 return
@@ -156,10 +171,22 @@ Item {
             }
             close.accepted = false
             Quelda.app.saveWindowGeometry(Quelda.window, "Workspace")
-            SaveFileTask.save(() => {
+            // Open or New waiting for a save gives way to the end, which waits for it in turn.
+            SaveFileTask.cancelWaits()
+            SaveFileTask.saveBeforeEnd(() => {
                 _private.handleCloseEvent = false
                 Qt.callLater(() => Quelda.window.close()) // qmllint disable
             })
+        }
+
+        // The system asks the run to end while a save is under way: the end waits for it, as
+        // a quit does, but without the window's questions.
+        function waitForRequestedEnd(): void {
+            if (!ProgramEnd.endRequested)
+                return
+            SaveFileTask.cancelWaits()
+            SaveFileTask.waitForSaves(() => ProgramEnd.settleRequestedEnd(true),
+                                      () => ProgramEnd.settleRequestedEnd(false), true)
         }
 
         function handleOpenFileRequest(fileName: string): void {

@@ -11,6 +11,11 @@ Item {
     // Answer "Yes" to the save question without asking.
     property bool silent: false
     property var callback
+    // The caller ends the run once the document is settled.
+    property bool ending: false
+    // The task that carries the callback on once this one has handed it over (a wait for the
+    // save it started), if any.
+    property var followedBy: null
     readonly property var errorReport: Aggregation.errorReport(Quelda.document)
     readonly property bool errorReportHasError: root.errorReport ? root.errorReport.hasError : false
     // True once finish() has run; later calls change nothing.

@@ -6,20 +6,47 @@ import Quelda.App
 
 // Settles the open document's unsaved changes before a caller replaces or closes it: saves,
 // asks the user, or finds nothing to do, and then calls the caller back, never when the
-// user cancelled or the save failed. A save still under way counts as done only once
-// written: a caller waits for it, the window showing that it saves, and stops when it fails.
-// Each call returns the running task.
+// user cancelled or the save failed. A save counts as done only once written: it is written in
+// the background, and a caller waits for it, the window showing that it saves and answering
+// meanwhile; "Cancel" there returns to the document, the save going on, and the caller stops,
+// as it does when the save fails. Each call returns the running task.
 Item {
     id: root
 
+    // True while the end of the run waits for a save (a quit, or the system asking to end):
+    // asking to end once more then ends the run at once.
+    readonly property bool waitingToEnd: root._waits.some(wait => wait.ending)
+
+    // The waits for a save whose box shows.
+    property var _waits: []
+
     // Asks when there are changes, then calls callback.
     function save(callback: var): var {
-        return root._launch(false, callback)
+        return root._launch(false, callback, false)
     }
 
     // As save(), answering "Yes" without asking.
     function saveSilently(callback: var): var {
-        return root._launch(true, callback)
+        return root._launch(true, callback, false)
+    }
+
+    // As save(), for a caller that ends the run afterwards.
+    function saveBeforeEnd(callback: var): var {
+        return root._launch(false, callback, true)
+    }
+
+    // Calls done once no save is under way, whatever became of the saves, showing the wait
+    // meanwhile; when the user cancels it, calls cancelled instead. ending: as saveBeforeEnd().
+    function waitForSaves(done: var, cancelled: var, ending: bool): var {
+        return _savesWritten.createObject(root, { "callback": done, "cancelled": cancelled, "ending": ending })
+    }
+
+    // The waits for a save before Open or New give way: the caller goes on to something else.
+    function cancelWaits(): void {
+        for (const wait of root._waits) {
+            if (!wait.ending)
+                wait.cancel()
+        }
     }
 
     // Asks for a file name and saves there, whatever the document's state; false when the
@@ -30,16 +57,25 @@ Item {
         return _documentSaveAs.createObject(root, { "callback": callback })
     }
 
-    // A caller that goes on to replace or close the document needs the file written first;
-    // otherwise (the Save action) it is written in the background while the window answers.
-    function _saveNamedDocument(callback: var): void {
-        if (typeof callback === "function")
-            Quelda.document.save()
-        else
-            Quelda.document.saveInBackground()
+    // Saves the named document in the background; a caller that goes on to replace or close it
+    // waits for the file to be written.
+    function _saveNamedDocument(task: var): void {
+        Quelda.document.saveInBackground()
+        root._goOnOnceWritten(task)
     }
 
-    function _launch(silent: bool, callback: var): var {
+    // Hands the task's callback to a wait for the saves under way (the one just asked for
+    // among them): the caller goes on only once they are written, and stops when one failed.
+    function _goOnOnceWritten(task: var): void {
+        const callback = task.callback
+        task.callback = undefined
+        task.finish(true)
+        if (typeof callback === "function")
+            task.followedBy = _saveUnderWay.createObject(root, { "silent": task.silent, "callback": callback,
+                                                                 "ending": task.ending })
+    }
+
+    function _launch(silent: bool, callback: var, ending: bool): var {
         const document = Quelda.document
         const goesOn = typeof callback === "function"
         let kind = _documentSavedButHasChanges
@@ -54,19 +90,18 @@ Item {
         else if (document.autoSave && !document.saveFailed)
             // After a failed save the user decides: saving again may fail as well.
             kind = _autoSaveIsEnabled
-        return kind.createObject(root, { "silent": silent, "callback": callback })
+        return kind.createObject(root, { "silent": silent, "callback": callback, "ending": ending })
     }
 
     parent: Quelda.window ? Quelda.window.contentItem : null
     visible: false
 
-    // Asks for a file name; finished(success) tells whether the document was saved there
-    // (or, inBackground, is being saved there while the window answers).
+    // Asks for a file name; finished(success) tells whether the document is being saved there,
+    // in the background while the window answers.
     component SaveFileDialog: QelFileDialog {
         id: dialog
 
         property bool concluded: false
-        property bool inBackground: false
 
         signal finished(bool success)
 
@@ -81,10 +116,7 @@ Item {
                 dialog.conclude(false)
                 return
             }
-            if (dialog.inBackground)
-                Quelda.document.saveAsInBackground(path)
-            else
-                Quelda.document.saveAs(path)
+            Quelda.document.saveAsInBackground(path)
             Runtime.workspaceSettings.lastOpenFolderUrl = dialog.currentFolder
             dialog.conclude(true)
             Runtime.showHelpTip("syncFiles")
@@ -124,13 +156,14 @@ Item {
         property SaveFileDialog fileDialog: null
 
         function askFileName(): void {
-            // Without a caller waiting for the file, it is written while the window answers.
-            const dialog = _saveFileDialog.createObject(dialogTask,
-                                                        { "inBackground": typeof dialogTask.callback !== "function" })
+            const dialog = _saveFileDialog.createObject(dialogTask)
             dialogTask.fileDialog = dialog
             dialog.finished.connect(success => {
                 dialogTask.fileDialog = null
-                dialogTask.finish(success)
+                if (success)
+                    root._goOnOnceWritten(dialogTask)
+                else
+                    dialogTask.finish(false)
             })
             dialog.open()
         }
@@ -180,22 +213,76 @@ Item {
         SaveFileDialog { }
     }
 
+    // A wait for the saves under way, shown in a box that the user may cancel; written() runs
+    // once none is under way and ends the task.
+    component SavesUnderWay: AbstractSaveFileTask {
+        id: wait
+
+        property var waitDialog: null
+        // Called when the user cancels.
+        property var cancelled: null
+
+        function written(): void {
+            wait.finish(true)
+        }
+
+        function cancel(): void {
+            if (wait.finished)
+                return
+            wait.closeBox()
+            wait.finish(false)
+            const cancelled = wait.cancelled
+            if (typeof cancelled === "function")
+                cancelled()
+        }
+
+        function closeBox(): void {
+            root._waits = root._waits.filter(other => other !== wait)
+            const box = wait.waitDialog
+            wait.waitDialog = null
+            if (box)
+                box.finish()
+        }
+
+        function resume(): void {
+            if (wait.finished || Quelda.document.saving)
+                return
+            wait.closeBox()
+            wait.written()
+        }
+
+        Connections {
+            target: Quelda.document
+
+            function onSavingChanged(): void {
+                wait.resume()
+            }
+        }
+
+        Component.onCompleted: {
+            if (Quelda.document.saving) {
+                const note = wait.ending
+                        ? "Cancel returns to the document while the save goes on. Quit once more to end Quelda now: its unsaved work is offered back at the next start."
+                        : "Cancel returns to the document while the save goes on."
+                wait.waitDialog = WaitDialog.launchCancellable("Saving ...", note, () => wait.cancel())
+                if (wait.waitDialog)
+                    root._waits = root._waits.concat([wait])
+            }
+            wait.resume()
+        }
+
+        Component.onDestruction: wait.closeBox()
+    }
+
     // A save under way ends first, the window showing that it saves; its failure stops the
     // caller, otherwise the document is settled as ever (changes made since are asked about).
     Component {
         id: _saveUnderWay
 
-        AbstractSaveFileTask {
+        SavesUnderWay {
             id: task
 
-            property var waitDialog: null
-
-            function resume(): void {
-                if (task.finished || Quelda.document.saving)
-                    return
-                if (task.waitDialog)
-                    task.waitDialog.close()
-                task.waitDialog = null
+            function written(): void {
                 if (Quelda.document.saveFailed) {
                     task.finish(false)
                     return
@@ -203,20 +290,24 @@ Item {
                 const callback = task.callback
                 task.callback = undefined
                 task.finish(true)
-                root._launch(task.silent, callback)
+                task.followedBy = root._launch(task.silent, callback, task.ending)
             }
+        }
+    }
 
-            Connections {
-                target: Quelda.document
+    // The caller goes on once no save is under way, whatever became of them.
+    Component {
+        id: _savesWritten
 
-                function onSavingChanged(): void {
-                    task.resume()
-                }
-            }
+        SavesUnderWay {
+            id: task
 
-            Component.onCompleted: {
-                task.waitDialog = WaitDialog.launch("Saving ...")
-                task.resume()
+            function written(): void {
+                const done = task.callback
+                task.callback = undefined
+                task.finish(true)
+                if (typeof done === "function")
+                    done()
             }
         }
     }
@@ -275,10 +366,7 @@ Item {
         AbstractSaveFileTask {
             id: task
 
-            Component.onCompleted: {
-                root._saveNamedDocument(task.callback)
-                task.finish(true)
-            }
+            Component.onCompleted: root._saveNamedDocument(task)
         }
     }
 
@@ -293,8 +381,7 @@ Item {
             }
 
             function saveNow(): void {
-                root._saveNamedDocument(task.callback)
-                task.finish(true)
+                root._saveNamedDocument(task)
             }
 
             question: "Do you want to save changes to '" + task.fileInfo.baseName + "'?"

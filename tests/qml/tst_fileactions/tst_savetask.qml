@@ -28,6 +28,15 @@ TestCase {
         verify(Quelda.document.modified)
     }
 
+    function waitBoxShown(): bool {
+        for (let i = 0; i < Runtime.dialogs.objectCount; ++i) {
+            const dialog = Runtime.dialogs.objectAt(i)
+            if (dialog && dialog.title === "Please wait ...")
+                return true
+        }
+        return false
+    }
+
     // Answers the question the task asks through its box.
     function answer(task: var, text: string): void {
         verify(task.questionBox, "a question is asked")
@@ -54,6 +63,7 @@ TestCase {
     }
 
     function cleanup() {
+        TestSupport.releaseSaves()
         TestSupport.releaseThreadPool()
         tryCompare(Quelda.document, "saving", false, 30000)
         Runtime.closeAllDialogs()
@@ -100,7 +110,8 @@ TestCase {
             compare(testCase.calls, 0)
             task.fileDialog.acceptFile(testCase.folder + "/" + data.fileName)
         }
-        compare(testCase.calls, data.calls)
+        // The caller goes on once the file is written.
+        tryCompare(testCase, "calls", data.calls, 30000)
         compare(Quelda.document.fileName, data.fileName === "" ? "" : testCase.folder + "/" + data.fileName)
         tryCompare(Quelda.document, "modified", data.modified, 30000)
     }
@@ -118,7 +129,7 @@ TestCase {
         const task = SaveFileTask.save(testCase.callback)
         compare(task.question, "Do you want to save changes to 'changed'?")
         answer(task, data.answer)
-        compare(testCase.calls, data.calls)
+        tryCompare(testCase, "calls", data.calls, 30000)
         tryCompare(Quelda.document, "modified", data.modified, 30000)
         compare(Quelda.document.fileName, testCase.folder + "/changed.quelda")
     }
@@ -127,8 +138,8 @@ TestCase {
         documentWithChanges("autosaved.quelda")
         Quelda.document.autoSave = true
         const task = SaveFileTask.save(testCase.callback)
-        compare(testCase.calls, 1)
         verify(task.questionBox === undefined)
+        tryCompare(testCase, "calls", 1, 30000)
         tryCompare(Quelda.document, "modified", false, 30000)
     }
 
@@ -136,7 +147,7 @@ TestCase {
         documentWithChanges("silent.quelda")
         let task = SaveFileTask.saveSilently(testCase.callback)
         compare(task.questionBox, null)
-        compare(testCase.calls, 1)
+        tryCompare(testCase, "calls", 1, 30000)
         tryCompare(Quelda.document, "modified", false, 30000)
 
         // Never saved: straight to the file name.
@@ -145,7 +156,7 @@ TestCase {
         compare(task.questionBox, null)
         verify(task.fileDialog)
         task.fileDialog.acceptFile(testCase.folder + "/silent-new.quelda")
-        compare(testCase.calls, 2)
+        tryCompare(testCase, "calls", 2, 30000)
         compare(Quelda.document.fileName, testCase.folder + "/silent-new.quelda")
     }
 
@@ -177,8 +188,8 @@ TestCase {
         else
             keyClick(Qt.Key_Return)
         const saved = testCase.folder + "/" + (data.typed.endsWith(".quelda") ? data.typed : data.typed + ".quelda")
+        tryCompare(testCase, "calls", 1, 30000)
         compare(Quelda.document.fileName, saved)
-        compare(testCase.calls, 1)
         tryCompare(Quelda.document, "modified", false, 30000)
     }
 
@@ -243,6 +254,101 @@ TestCase {
         compare(Quelda.document.modified, data.fails)
     }
 
+    function test_waitCanBeCancelled_data() {
+        return [
+            { tag: "Open, by the button", ending: false, escape: false },
+            { tag: "Open, by Escape", ending: false, escape: true },
+            { tag: "Quit, by the button", ending: true, escape: false }
+        ]
+    }
+
+    // A save that stalls holds neither the window nor the writer: the wait for it before Open,
+    // New or Quit offers the way back to the document, where the save goes on and ends as ever.
+    function test_waitCanBeCancelled(data) {
+        documentWithChanges("cancelled.quelda")
+        TestSupport.holdSaves()
+        Quelda.document.saveInBackground()
+        const task = data.ending ? SaveFileTask.saveBeforeEnd(testCase.callback) : SaveFileTask.save(testCase.callback)
+        const box = task.waitDialog
+        verify(box, "the window shows the save")
+        compare(SaveFileTask.waitingToEnd, data.ending)
+        tryVerify(() => box.opened && box.bottomBarInstance !== null, 30000)
+        const cancel = findChild(box.bottomBarInstance, "cancelButton")
+        verify(cancel, "the wait offers a way back")
+        compare(cancel.text, "Cancel")
+        if (data.escape)
+            keyClick(Qt.Key_Escape)
+        else
+            mouseClick(cancel)
+        tryVerify(() => !testCase.waitBoxShown(), 30000)
+        verify(!SaveFileTask.waitingToEnd)
+        compare(testCase.calls, 0)
+        verify(Quelda.document.saving)
+        verify(Quelda.document.modified)
+        verify(Quelda.document.documentWindowTitle.startsWith("*"))
+
+        verify(TestSupport.saveHeld())
+        TestSupport.releaseSaves()
+        tryCompare(Quelda.document, "saving", false, 30000)
+        compare(Quelda.document.modified, false)
+        verify(!Quelda.document.documentWindowTitle.startsWith("*"))
+        compare(testCase.calls, 0)
+    }
+
+    function test_yesDoesNotHoldTheWindow_data() {
+        return [
+            { tag: "asked", fileName: "held.quelda", autoSave: false },
+            { tag: "auto-save", fileName: "held-auto.quelda", autoSave: true },
+            { tag: "never saved", fileName: "", autoSave: false }
+        ]
+    }
+
+    // Saying "Yes" before Open, New or Quit writes the file in the background: the window goes
+    // on answering while it is written, and the caller goes on once it is.
+    function test_yesDoesNotHoldTheWindow(data) {
+        documentWithChanges(data.fileName)
+        Quelda.document.autoSave = data.autoSave
+        TestSupport.holdSaves()
+        const task = SaveFileTask.save(testCase.callback)
+        if (!data.autoSave)
+            answer(task, "Yes")
+        if (data.fileName === "")
+            task.fileDialog.acceptFile(testCase.folder + "/held-new.quelda")
+        tryVerify(() => TestSupport.saveHeld(), 30000, "the save is under way")
+        tick.fired = 0
+        tick.start()
+        tryVerify(() => tick.fired > 0, 30000)
+        verify(TestSupport.saveHeld(), "the window answered while the file was written")
+        compare(testCase.calls, 0)
+        verify(testCase.waitBoxShown())
+
+        TestSupport.releaseSaves()
+        tryCompare(testCase, "calls", 1, 30000)
+        verify(!Quelda.document.modified)
+        verify(!testCase.waitBoxShown())
+    }
+
+    // A Save As into another folder is written while a save elsewhere stalls; the document is
+    // that file's then, and the stalled save ends in its own time.
+    function test_saveAsElsewhereDuringAStalledSave() {
+        const elsewhere = testCase.folder + "/elsewhere"
+        verify(TestSupport.makeFolder(elsewhere))
+        documentWithChanges("stalled.quelda")
+        TestSupport.holdSaves(1)
+        Quelda.document.saveInBackground()
+        tryVerify(() => TestSupport.saveHeld(), 30000)
+        const task = SaveFileTask.saveAs()
+        task.fileDialog.acceptFile(elsewhere + "/copy.quelda")
+        tryCompare(Quelda.document, "fileName", elsewhere + "/copy.quelda", 30000)
+        verify(TestSupport.saveHeld(), "the other save still stalls")
+        verify(!Quelda.document.modified)
+
+        TestSupport.releaseSaves()
+        tryCompare(Quelda.document, "saving", false, 30000)
+        compare(Quelda.document.fileName, elsewhere + "/copy.quelda")
+        verify(!Aggregation.errorReport(Quelda.document).hasError)
+    }
+
     // Save As from the menu writes while the window answers; the name is the document's once
     // the file is written.
     function test_saveAsWritesInTheBackground() {
@@ -279,6 +385,15 @@ TestCase {
         compare(Quelda.document.fileName, testCase.folder + "/original.quelda")
         verify(Quelda.document.modified)
         tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
+    }
+
+    Timer {
+        id: tick
+
+        property int fired: 0
+
+        interval: 0
+        onTriggered: tick.fired += 1
     }
 
     SignalSpy {

@@ -61,6 +61,7 @@ TestCase {
     }
 
     function cleanup() {
+        TestSupport.releaseSaves()
         if (testCase.content)
             testCase.content.destroy()
         testCase.content = null
@@ -158,6 +159,30 @@ TestCase {
         }
         compare(Quelda.document.modified, data.modified)
         tryVerify(() => TestSupport.settingsContains("Workspace/windowGeometry"), 30000)
+    }
+
+    // A close while Open waits for a save under way: Open gives way, and the end waits for the
+    // save instead, the window standing with the way back offered; once written, it closes.
+    function test_closeWhileASaveIsUnderWay() {
+        const folder = Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation).toString().replace("file://", "")
+        makeContent()
+        Quelda.document.saveAs(folder + "/closing.quelda")
+        makeChanges()
+        TestSupport.holdSaves()
+        Quelda.document.saveInBackground()
+        let opened = 0
+        const open = SaveFileTask.save(() => opened += 1)
+        verify(open.waitDialog, "Open waits for the save")
+        verify(!SaveFileTask.waitingToEnd)
+        mainWindow.close()
+        verify(mainWindow.visible)
+        verify(open.finished, "Open gave way")
+        verify(SaveFileTask.waitingToEnd)
+
+        TestSupport.releaseSaves()
+        tryCompare(mainWindow, "visible", false, 30000)
+        compare(opened, 0)
+        verify(!Quelda.document.modified)
     }
 
     // While a dialog hides the window's close button, a close request is refused silently.
