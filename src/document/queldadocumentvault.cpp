@@ -261,6 +261,16 @@ void QueldaDocumentVault::clearAllDocuments()
     updateModelFromFolderLater();
 }
 
+QString QueldaDocumentVault::openFileKey() const
+{
+    const QString fileName = m_document ? m_document->fileName() : QString();
+    if (fileName != m_keyedFileName || (m_fileKey.isEmpty() && !fileName.isEmpty())) {
+        m_keyedFileName = fileName;
+        m_fileKey = vaultFileKey(fileName);
+    }
+    return m_fileKey;
+}
+
 QString QueldaDocumentVault::vaultFilePath() const
 {
     const QString documentId = m_document ? m_document->documentId() : QString();
@@ -279,7 +289,7 @@ QString QueldaDocumentVault::vaultFilePath() const
     // file's work has a copy of its own.
     if (!fileName.isEmpty()) {
         const QByteArray digest
-            = QCryptographicHash::hash(vaultFileKey(fileName).toUtf8(), QCryptographicHash::Sha256);
+            = QCryptographicHash::hash(openFileKey().toUtf8(), QCryptographicHash::Sha256);
         name += QLatin1Char('-') + QString::fromLatin1(digest.toHex().left(16));
     }
     return confinedFilePath(m_folder, name + QStringLiteral(".quelda"));
@@ -631,7 +641,11 @@ void QueldaDocumentVault::collectUnsettledWork()
             removeSessionRecord(entry.filePath());
             continue;
         }
-        UnsettledWork work { copy, sourceFileName, documentId, entry.filePath() };
+        UnsettledWork work;
+        work.copyPath = copy;
+        work.sourceFileName = sourceFileName;
+        work.documentId = documentId;
+        work.recordPath = entry.filePath();
         // What the copy and the run's last save of the file held, where both are known.
         const QJsonObject generation = header.value(QStringLiteral("$vaultCopy")).toObject();
         const QJsonObject saved = record.value(QStringLiteral("saved")).toObject();

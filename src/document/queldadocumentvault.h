@@ -118,6 +118,8 @@ signals:
     void documentCountChanged();
 
 private:
+    // vaultFileKey() of the open file, taken once for each of its names.
+    QString openFileKey() const;
     friend class tst_QueldaDocumentVault;
 
     explicit QueldaDocumentVault(QueldaDocument *document);
@@ -178,6 +180,10 @@ private:
     QElapsedTimer m_copyClock;
     qint64 m_lastCopyCost = 0;
 
+    // The open file's key (vaultFileKey()) for the name it was taken for: asking the file's
+    // folder anew on every copy would hold the window while that folder stalls.
+    mutable QString m_keyedFileName;
+    mutable QString m_fileKey;
     // The copy this run last wrote of the open document, under the name it had then.
     QString m_writtenCopy;
     QString m_sessionFile;
