@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -542,6 +543,11 @@ private:
     // all there is; a failure is reported and leaves the work modified. An auto-save's
     // failure has a message of its own.
     void concludeSave(const PendingSave &save, bool success, const QString &reason);
+    // Before the document takes another file's lock: its own file's lock is kept, apart from
+    // the document, for as long as saves of that file are still to be written, since each
+    // asks for the lock just before it replaces the file. Dropped with the last of them.
+    void keepLockForPendingSaves(const QString &newTarget);
+    void dropLocksOfFinishedSaves();
     // The file and id of the newest save under another name not yet reported; the
     // document's own when there is none: what saves asked for now write to.
     QString savingFileName() const;
@@ -585,6 +591,8 @@ private:
     quint64 m_changeCount = 0;
     quint64 m_savedChangeCount = 0;
     QList<PendingSave> m_pendingSaves;
+    // By the absolute path of the file they lock (see keepLockForPendingSaves()).
+    QHash<QString, std::shared_ptr<FileLocker>> m_locksKeptForSaves;
     quint64 m_savesAskedFor = 0;
     // The number of the newest save that succeeded: an older one reported later changes
     // nothing of the document.

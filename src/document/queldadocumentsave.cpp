@@ -10,6 +10,7 @@
 #include "core/utilsfile.h"
 #include "core/utilsmousecursor.h"
 #include "core/filelocker.h"
+#include "core/filesystemlook.h"
 #include "document/filemodificationtracker.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -31,6 +34,8 @@ namespace {
 const QString documentSaveSuffix = QStringLiteral("quelda");
 // What the loader keys its migrations on; it does not follow the program's version.
 const QString documentSaveFormatVersion = QStringLiteral("0.9.9");
+// How long a save waits for the folder it saves into to answer its checks.
+constexpr int folderAnswerWait = 3000;
 
 // Shows the wait cursor for the lifetime of the object.
 class DocumentSaveWaitCursor
@@ -142,22 +147,45 @@ bool QueldaDocument::runSaveSanityChecks(const QString &fileName)
         return false;
     }
 
-    const QFileInfo info(name);
-    if (info.exists() && !info.isWritable()) {
+    // Asked on a thread of its own, and waited for only a while: a folder that stalls (a
+    // network or FUSE folder whose server hangs) must not hold the window, and the save after
+    // these checks goes to that folder only when it has just answered.
+    enum FolderAnswer { Writable, FileNotWritable, FolderNotWritable };
+    const auto answer = std::make_shared<std::atomic<int>>(Writable);
+    const QString folderPath = QFileInfo(name).absolutePath();
+    const bool answered = FileSystemLook::runAwhile(
+        folderPath,
+        [name, answer](const QString &folder) {
+            const QFileInfo info(name);
+            if (info.exists() && !info.isWritable()) {
+                answer->store(FileNotWritable);
+                return;
+            }
+            QFile probe(QDir(folder).absoluteFilePath(QStringLiteral("quelda_tmp_")
+                + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".dat")));
+            if (!probe.open(QIODevice::WriteOnly)) {
+                answer->store(FolderNotWritable);
+                return;
+            }
+            probe.close();
+            probe.remove();
+        },
+        folderAnswerWait);
+    if (!answered) {
+        m_errorReport->setErrorMessage(
+            tr("The folder '%1' does not answer, so the document was not saved. Please try "
+               "again once the folder can be reached.")
+                .arg(QDir::toNativeSeparators(folderPath)));
+        return false;
+    }
+    if (answer->load() == FileNotWritable) {
         m_errorReport->setErrorMessage(tr("Cannot open '%1' for writing.").arg(name));
         return false;
     }
-
-    const QDir folder = info.absoluteDir();
-    QFile probe(folder.absoluteFilePath(QStringLiteral("quelda_tmp_")
-        + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".dat")));
-    if (!probe.open(QIODevice::WriteOnly)) {
-        m_errorReport->setErrorMessage(
-            tr("Cannot write into folder '%1'").arg(folder.absolutePath()));
+    if (answer->load() == FolderNotWritable) {
+        m_errorReport->setErrorMessage(tr("Cannot write into folder '%1'").arg(folderPath));
         return false;
     }
-    probe.close();
-    probe.remove();
 
     if (m_locked && !m_isCreatedOnThisComputer) {
         m_errorReport->setErrorMessage(tr("Cannot write into '%1' because it is locked").arg(name));
@@ -253,6 +281,9 @@ void QueldaDocument::saveAs(const QString &fileName)
                 if (pending.target == target && pending.lock)
                     otherLock = pending.lock;
             }
+            // The file of a save still to be written under its former name is locked already.
+            if (!otherLock)
+                otherLock = m_locksKeptForSaves.value(target);
             if (!otherLock) {
                 otherLock = std::make_shared<FileLocker>();
                 otherLock->setStrategy(m_fileLocker->strategy());
@@ -345,6 +376,7 @@ void QueldaDocument::saveAs(const QString &fileName)
 
     const bool written = writeContainer(name, encipherHeader, ownsTarget);
     concludeSave(save, written, m_container.errorMessage());
+    dropLocksOfFinishedSaves();
     clearBusyMessage();
 }
 
@@ -381,8 +413,32 @@ void QueldaDocument::onBackgroundSaveFinished(bool success, const QString &targe
     const PendingSave save = *it;
     m_pendingSaves.erase(it);
     concludeSave(save, success, m_container.errorMessage());
+    dropLocksOfFinishedSaves();
     if (!isSaving())
         emit savingChanged();
+}
+
+void QueldaDocument::keepLockForPendingSaves(const QString &newTarget)
+{
+    if (m_fileName.isEmpty() || m_fileLocker->filePath().isEmpty())
+        return;
+    const QString target = QFileInfo(m_fileName).absoluteFilePath();
+    if (target == newTarget || m_locksKeptForSaves.contains(target)
+        || std::none_of(m_pendingSaves.cbegin(), m_pendingSaves.cend(),
+            [&target](const PendingSave &pending) { return pending.target == target; }))
+        return;
+    auto kept = std::make_shared<FileLocker>();
+    kept->setStrategy(m_fileLocker->strategy());
+    kept->takeLockFrom(*m_fileLocker);
+    m_locksKeptForSaves.insert(target, kept);
+}
+
+void QueldaDocument::dropLocksOfFinishedSaves()
+{
+    m_locksKeptForSaves.removeIf([this](const auto &kept) {
+        return std::none_of(m_pendingSaves.cbegin(), m_pendingSaves.cend(),
+            [&kept](const PendingSave &pending) { return pending.target == kept.key(); });
+    });
 }
 
 void QueldaDocument::concludeSave(const PendingSave &save, bool success, const QString &reason)
@@ -401,6 +457,7 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
     if (success) {
         m_newestSaved = save.number;
         m_savedChangeCount = save.changeCount;
+        keepLockForPendingSaves(save.target);
         if (save.lock)
             m_fileLocker->takeLockFrom(*save.lock);
         if (save.documentId != m_documentId) {

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "documentfiletesting.h"
+#include "heldlooks.h"
 #include "../blockedthreadpool.h"
 #include "../interchange/filesizelimit.h"
 
@@ -82,6 +83,7 @@ private slots:
     void sanityChecks_data();
     void sanityChecks();
     void lockFileOfAnotherInstanceRefusesSave();
+    void folderThatStallsHoldsNoSave();
     void jsonCopyOnRequest();
     void backups_data();
     void backups();
@@ -309,6 +311,42 @@ void tst_DocumentSaving::lockFileOfAnotherInstanceRefusesSave()
     QCOMPARE(doc->fileName(), mine);
     QCOMPARE(doc->fileLocker()->filePath(), QFileInfo(mine).canonicalFilePath());
     QVERIFY(doc->fileLocker()->canWrite());
+}
+
+void tst_DocumentSaving::folderThatStallsHoldsNoSave()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("stalled.quelda"));
+    doc->saveAs(path);
+    QCOMPARE(doc->fileName(), path);
+    const QByteArray before = DocumentTesting::readFile(path);
+    DocumentTesting::waitForModifiedClearing();
+    setFirstText(QStringLiteral("Typed while the folder stalls."));
+    QVERIFY(doc->isModified());
+
+    {
+        // Every look at the folder hangs, as on a network folder whose server does not answer:
+        // the save gives up, says why and leaves the work unsaved.
+        HeldLooks stalled;
+        QSignalSpy saved(doc, &QueldaDocument::justSaved);
+        doc->save();
+        QVERIFY(stalled.started() > 0);
+        QCOMPARE(errorMessage(),
+            QStringLiteral("The folder '%1' does not answer, so the document was not saved. "
+                           "Please try again once the folder can be reached.")
+                .arg(QDir::toNativeSeparators(m_dir->path())));
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(doc->isModified());
+        QVERIFY(doc->hasSaveFailed());
+        QCOMPARE(DocumentTesting::readFile(path), before);
+    }
+
+    // Once it answers again, the save goes through.
+    doc->errorReport()->clear();
+    doc->save();
+    QCOMPARE(errorMessage(), QString());
+    QVERIFY(!doc->isModified());
+    QVERIFY(DocumentTesting::readFile(path) != before);
 }
 
 void tst_DocumentSaving::jsonCopyOnRequest()
