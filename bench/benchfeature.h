@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../tests/byteswritten.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
@@ -76,13 +77,5 @@ inline bool addRandomAttachment(QueldaDocument *doc, const QString &folder, int 
 // All bytes this process has handed to write() so far; -1 where the system does not tell.
 inline qint64 benchBytesWritten()
 {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = io.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("wchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
+    return bytesWrittenBy();
 }
