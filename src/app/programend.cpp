@@ -52,6 +52,7 @@ void ProgramEnd::endAtOnce(int exitCode)
         settings->sync();
     // The vault lies in the program's own data folder, which the document's folder stalling
     // does not hold up; a copy that still does not end leaves the one before it standing.
+    QueldaDocumentVault::instance()->copyChangesNow();
     BackgroundJobQueue::waitForTargetsIn(
         QueldaDocumentVault::instance()->folder(), QDeadlineTimer(VaultCopyGrace));
     std::fflush(nullptr);

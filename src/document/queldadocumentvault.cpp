@@ -517,6 +517,12 @@ void QueldaDocumentVault::finalCopy()
     m_document = nullptr;
 }
 
+void QueldaDocumentVault::copyChangesNow()
+{
+    if (m_document && m_changeCount > 0)
+        saveToVault();
+}
+
 void QueldaDocumentVault::pauseSaveToVaultTimer(int msec)
 {
     m_changeCount = -100000;

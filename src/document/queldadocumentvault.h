@@ -99,6 +99,9 @@ public:
     // The program ends without the user settling the open document's work (the system asked it
     // to end): its copy is written as at every end, and offered back at the next start.
     void endUnattended() { m_endUnattended = true; }
+    // Copies the open document's changes not yet copied, now: for an end that skips the usual
+    // final copy.
+    void copyChangesNow();
 
     // The copy of the open document: its id when that is a braced UUID, else a hex digest of
     // the id, then for a document with a file a digest of that file's path, with ".quelda",

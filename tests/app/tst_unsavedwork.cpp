@@ -54,6 +54,8 @@ const char textVariable[] = "QUELDA_UNSAVED_TEXT";
 // While a stalling child runs, its saves stall until a file of this name exists.
 const char releaseVariable[] = "QUELDA_UNSAVED_RELEASE";
 const char sentence[] = "Maya finds the key under the mat";
+// Typed as the writer asks to end once more, after the last copy.
+const char lastWords[] = " Last words before the end.";
 
 bool holdsSentence(const QString &path, const char *text = sentence);
 
@@ -75,8 +77,11 @@ public:
     // The window waits for a save before it ends: a writer who quit asks once more.
     Q_INVOKABLE void waitShown()
     {
-        if (qEnvironmentVariable(childVariable) == QLatin1String("stall and quit twice"))
-            QTimer::singleShot(0, this, [] { AppWindow::window()->close(); });
+        if (qEnvironmentVariable(childVariable) != QLatin1String("stall and quit twice"))
+            return;
+        // Words typed just before, not yet in the vault's copy, are not lost to the end.
+        m_paragraph->setText(m_paragraph->text() + QString::fromLatin1(lastWords));
+        QTimer::singleShot(0, this, [] { AppWindow::window()->close(); });
     }
 
     Q_INVOKABLE void startupEnded()
@@ -682,6 +687,9 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
         next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
     QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(sentence)),
         qPrintable(next.all()));
+    if (scenario == QLatin1String("stall and quit twice"))
+        QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(lastWords)),
+            qPrintable(next.all()));
     QVERIFY(holdsSentence(m_document));
 }
 
