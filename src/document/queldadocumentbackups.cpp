@@ -18,6 +18,12 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString backupsDocumentSuffix = QStringLiteral("quelda");
@@ -541,6 +547,42 @@ QString QueldaDocumentBackups::takeSnapshot(
     return QString();
 }
 
+int QueldaDocumentBackups::heldOpen(const QString &documentFilePath, QString *heldSource)
+{
+    heldSource->clear();
+#ifdef Q_OS_LINUX
+    const int fd = ::open(
+        QFile::encodeName(documentFilePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Opening this name opens the file the descriptor holds, not the one named so now.
+    const QString name = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    if (!QFileInfo(name).isFile()) {
+        ::close(fd);
+        return -1;
+    }
+    *heldSource = name;
+    return fd;
+#else
+    Q_UNUSED(documentFilePath)
+    return -1;
+#endif
+}
+
+void QueldaDocumentBackups::closeHeld(int fd)
+{
+#ifdef Q_OS_LINUX
+    ::close(fd);
+#else
+    Q_UNUSED(fd)
+#endif
+}
+
 void QueldaDocumentBackups::settleLeftovers(const QString &documentFilePath)
 {
     const QString folderPath = backupsFolderFor(documentFilePath);
@@ -595,7 +637,8 @@ void QueldaDocumentBackups::settleLeftovers(const QString &documentFilePath)
 }
 
 QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int maxBackupCount,
-    qint64 nowSeconds, bool *listWasEmpty, bool keep, const QString &snapshot)
+    qint64 nowSeconds, bool *listWasEmpty, bool keep, const QString &snapshot,
+    const QString &heldSource)
 {
     const QMutexLocker locker(&backupsMutex());
     // A snapshot is this call's to settle: copied, or left for the next call to take up.
@@ -606,7 +649,9 @@ QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int m
 
     if (listWasEmpty != nullptr)
         *listWasEmpty = true;
-    const QString source = snapshot.isEmpty() ? documentFilePath : snapshot;
+    const QString source = !snapshot.isEmpty() ? snapshot
+        : !heldSource.isEmpty()                ? heldSource
+                                               : documentFilePath;
     if (!QFileInfo(source).isFile())
         return QString();
 

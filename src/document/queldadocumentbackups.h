@@ -118,14 +118,22 @@ public:
     // backup is taken at a time in the process, from any thread. Returns the copy's path, empty
     // when no copy was made or a copy to keep could not be marked (it stays, unmarked);
     // listWasEmpty tells whether the folder held no copy before.
+    // heldSource, when given, names the file as it was through a descriptor held open
+    // (heldOpen()), copied in the file's place.
     static QString takeBackup(const QString &documentFilePath, int maxBackupCount,
         qint64 nowSeconds, bool *listWasEmpty = nullptr, bool keep = false,
-        const QString &snapshot = QString());
+        const QString &snapshot = QString(), const QString &heldSource = QString());
     // A second name (a hard link) in the backups folder for the document file as it is, so that
     // a save may replace the file before takeBackup() copies it from that name on the thread
     // pool; keep is remembered for a backup made of the snapshot after a crash. Empty where the
-    // file system has no second names: the backup must then be taken before the save.
+    // file system has no second names (see heldOpen()).
     static QString takeSnapshot(const QString &documentFilePath, qint64 nowSeconds, bool keep);
+    // Where there are no second names: the document file held open, and a name that reaches
+    // the file as it was through that descriptor however the file is replaced meanwhile (a save
+    // writes a new file in its place); -1 and an empty name where it cannot be held so. The
+    // caller closes the descriptor once takeBackup() is done.
+    static int heldOpen(const QString &documentFilePath, QString *heldSource);
+    static void closeHeld(int fd);
     // Whether the once-a-minute replacement leaves a backup alone (see takeBackup()).
     static bool isKept(const QString &backupFilePath);
     // Deletes a backup with its marker and the files it keeps beside it.

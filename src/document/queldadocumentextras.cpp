@@ -306,7 +306,12 @@ bool QueldaDocument::takeBackupCopyInBackground(const QString &fileName, bool ke
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QString snapshot = QueldaDocumentBackups::takeSnapshot(fileName, now, keep);
-    if (snapshot.isEmpty())
+    // Without a second name the file is held open instead, so that the copy, which takes as
+    // long as the whole file, is still made on the pool and not before the save.
+    QString heldSource;
+    const int held
+        = snapshot.isEmpty() ? QueldaDocumentBackups::heldOpen(fileName, &heldSource) : -1;
+    if (snapshot.isEmpty() && held < 0)
         return false;
 
     auto *watcher = new QFutureWatcher<QString>(this);
@@ -318,9 +323,12 @@ bool QueldaDocument::takeBackupCopyInBackground(const QString &fileName, bool ke
     });
     const int maxBackupCount = m_maxBackupCount;
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-        [fileName, maxBackupCount, now, keep, snapshot] {
-            return QueldaDocumentBackups::takeBackup(
-                fileName, maxBackupCount, now, nullptr, keep, snapshot);
+        [fileName, maxBackupCount, now, keep, snapshot, held, heldSource] {
+            const QString copy = QueldaDocumentBackups::takeBackup(
+                fileName, maxBackupCount, now, nullptr, keep, snapshot, heldSource);
+            if (held >= 0)
+                QueldaDocumentBackups::closeHeld(held);
+            return copy;
         }));
     return true;
 }

@@ -242,7 +242,7 @@ void QueldaDocument::saveFile(bool inBackground, bool keepBackup)
     }
     // A copy that cannot be made does not stop the save, but the user learns of it. A save
     // in the background may replace the file before its copy is taken, from a second name of
-    // the file as it was; where there are no such names, the copy comes first.
+    // the file as it was or the file held open; where neither can be, the copy comes first.
     bool backupFailed = false;
     if (QFileInfo(fileName).isFile()) {
         const bool backupStarted = inBackground && takeBackupCopyInBackground(fileName, keepBackup);

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "core/simplecrypt.h"
 #include "core/zipfunctions.h"
+#include "childruns.h"
 #include "documenttesting.h"
 #include "../blockedthreadpool.h"
 #include "../byteswritten.h"
@@ -42,6 +43,7 @@
 #endif
 
 using namespace DocumentTesting;
+using namespace ChildRuns;
 
 namespace {
 
@@ -101,55 +103,6 @@ private:
     bool m_set = false;
 };
 #endif
-
-// Set in the child runs of runInChild().
-const char childVariable[] = "QUELDA_FILESYSTEM_CHILD";
-
-bool isChildRun()
-{
-    return qEnvironmentVariableIsSet(childVariable);
-}
-
-// Runs the current test function and row again in a child run of this program: with the
-// library that the variable shimVariable names loaded first, which takes from the folders what
-// many FUSE and network folders lack (hard links, nameless files), and with ownMounts in a
-// mount namespace of its own, where it may mount file systems. Skips where this system cannot.
-void runInChild(const char *shimVariable, bool ownMounts)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
-    if (shimVariable != nullptr) {
-        const QString shim = qEnvironmentVariable(shimVariable);
-        if (shim.isEmpty())
-            QSKIP("The library that takes the folders' features away is not built here.");
-        environment.insert(QStringLiteral("LD_PRELOAD"), shim);
-    }
-    QStringList arguments { QCoreApplication::applicationFilePath(),
-        QStringLiteral("%1:%2").arg(QString::fromLatin1(QTest::currentTestFunction()),
-            QString::fromLatin1(QTest::currentDataTag())) };
-    if (ownMounts) {
-        if (QProcess::execute(QStringLiteral("unshare"),
-                { QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                    QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
-                    QStringLiteral("mount -t tmpfs none /mnt && mount -o remount,ro /mnt") })
-            != 0)
-            QSKIP("This system gives this user no mount namespace to mount in.");
-        arguments = QStringList {
-            QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")
-        } + arguments;
-    }
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    if (ownMounts)
-        child.start(QStringLiteral("unshare"), arguments);
-    else
-        child.start(arguments.takeFirst(), arguments);
-    QVERIFY(child.waitForFinished(180000));
-    const QByteArray output = child.readAll();
-    QVERIFY2(
-        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-}
 
 // A file system of its own at folder, in a child run's mount namespace, unmounted when it goes.
 class OwnMount

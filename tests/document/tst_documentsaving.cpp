@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "childruns.h"
 #include "documentfiletesting.h"
 #include "heldlooks.h"
 #include "../blockedthreadpool.h"
@@ -808,10 +809,13 @@ void tst_DocumentSaving::saveInBackground_data()
 {
     QTest::addColumn<bool>("fails");
     QTest::addColumn<bool>("typesMeanwhile");
-    QTest::newRow("written") << false << true;
-    QTest::newRow("written, nothing typed meanwhile") << false << false;
-    QTest::newRow("failing") << true << true;
-    QTest::newRow("failing, nothing typed meanwhile") << true << false;
+    QTest::addColumn<bool>("withoutLinks");
+    QTest::newRow("written") << false << true << false;
+    QTest::newRow("written, nothing typed meanwhile") << false << false << false;
+    QTest::newRow("failing") << true << true << false;
+    QTest::newRow("failing, nothing typed meanwhile") << true << false << false;
+    // The backup of the file as it was is still taken on the pool, not by the window.
+    QTest::newRow("written, folder without links") << false << true << true;
 }
 
 // A save counts as done only once its file is written: until then the document stays
@@ -820,6 +824,11 @@ void tst_DocumentSaving::saveInBackground()
 {
     QFETCH(bool, fails);
     QFETCH(bool, typesMeanwhile);
+    QFETCH(bool, withoutLinks);
+    if (withoutLinks && !ChildRuns::isChildRun()) {
+        ChildRuns::runInChild("QUELDA_WITHOUT_LOCKS", false);
+        return;
+    }
 
     QueldaDocument *doc = document();
     const QString path = m_dir->filePath(QStringLiteral("Film.quelda"));
