@@ -7,10 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QSettings>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,14 @@ ProgramEnd *ProgramEnd::create(QQmlEngine *qmlEngine, QJSEngine *jsEngine)
 void ProgramEnd::endAtOnce(int exitCode)
 {
     const int code = m_requestedExitCode != 0 ? m_requestedExitCode : exitCode;
+    // A thread that a stalled folder holds in the middle of a write keeps the process, and so
+    // its windows, until that folder answers: they go first, for the end to be seen at once.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        for (QWindow *window : windows)
+            window->hide();
+        QGuiApplication::sync();
+    }
     if (QSettings *settings = ApplicationServices::settings())
         settings->sync();
     // The vault lies in the program's own data folder, which the document's folder stalling

@@ -473,7 +473,11 @@ void QueldaDocument::applyAutoSaveTimer()
 
 void QueldaDocument::onAutoSaveTick()
 {
-    if (!m_modified || m_fileName.isEmpty() || !QFileInfo(m_fileName).isWritable())
+    // A save still being written may be held by a folder that stalls, and a look at that
+    // folder would hold the window with it; the next tick saves what that save leaves.
+    if (!m_modified || m_fileName.isEmpty() || isSaving())
+        return;
+    if (!QFileInfo(m_fileName).isWritable())
         return;
     const bool wasAutoSaving = m_autoSaving;
     m_autoSaving = true;

@@ -86,6 +86,10 @@ public:
 
     Q_INVOKABLE void startupEnded()
     {
+        connect(AppWindow::window(), &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible)
+                note(QStringLiteral("window hidden"));
+        });
         connect(&m_poll, &QTimer::timeout, this, &ChildProbe::step);
         m_poll.start(100);
     }
@@ -675,6 +679,9 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
     if (scenario == QLatin1String("stall and quit twice")) {
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
+        // A writing thread that a real stalled folder holds outlives the end, and the process
+        // with it: the window goes first.
+        QVERIFY2(run.lines.contains(QStringLiteral("window hidden")), qPrintable(run.all()));
     } else {
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     }

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QQuickItem>
 #include <QSemaphore>
 #include <QSettings>
@@ -95,6 +96,7 @@ private slots:
     void autoSaveSwitch();
     void autoSaveTickSavesInTheBackground();
     void autoSaveTickNeedsAModifiedNamedFile();
+    void autoSaveTickLeavesASaveUnderWayAlone();
     void ownSaveIsNotAnOutsideChange();
     void outsideChangeAsksForReload();
     void failedSaveKeepsModified();
@@ -738,6 +740,50 @@ void tst_QueldaDocument::autoSaveTickNeedsAModifiedNamedFile()
     QTest::qWait(100);
     QCOMPARE(aboutToSave.count(), 1);
     QCOMPARE(saved.count(), 1);
+}
+
+// A save still being written may hang in a folder that stalls: a tick meanwhile must not look
+// at that folder nor ask for another save; the tick after it saves what is left.
+void tst_QueldaDocument::autoSaveTickLeavesASaveUnderWayAlone()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("underway.quelda"));
+    doc->saveAs(path);
+    typeIntoFirstScene(QStringLiteral("Written first."));
+
+    // The pool's only thread is busy, so the save waits, under way, in the queue.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    const auto gate = std::make_shared<QSemaphore>();
+    pool->start([gate] { gate->acquire(); });
+    const auto release = qScopeGuard([&] {
+        gate->release();
+        pool->waitForDone(20000);
+        pool->setMaxThreadCount(threads);
+    });
+
+    QSignalSpy aboutToSave(doc, &QueldaDocument::aboutToSave);
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->saveInBackground();
+    QVERIFY(doc->isSaving());
+    typeIntoFirstScene(QStringLiteral("Typed while it is written."));
+    doc->setAutoSave(true);
+    tickAutoSave();
+    QCOMPARE(aboutToSave.count(), 1);
+
+    gate->release();
+    QVERIFY(saved.wait(30000));
+    QVERIFY(!doc->isSaving());
+    QVERIFY(doc->isModified());
+
+    tickAutoSave();
+    doc->setAutoSave(false);
+    QCOMPARE(aboutToSave.count(), 2);
+    QVERIFY(saved.wait(30000));
+    QVERIFY(!doc->isModified());
+    QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
+                .contains("Typed while it is written."));
 }
 
 void tst_QueldaDocument::ownSaveIsNotAnOutsideChange()
