@@ -8,6 +8,7 @@
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
 #include "core/filelocker.h"
+#include "core/filesystemlook.h"
 #include "document/filemodificationtracker.h"
 #include "formatting/pagesetup.h"
 #include "formatting/screenplayformat.h"
@@ -42,6 +43,8 @@ const char documentClearModifiedTimerName[] = "QueldaDocument::clearModified";
 constexpr int documentClearModifiedDelay = 250;
 constexpr int documentMinimumAutoSaveInterval = 30;
 constexpr int documentMaximumAutoSaveInterval = 3600;
+// How long an auto-save waits for its file's folder to say whether the file can be written.
+constexpr int documentAutoSaveLookWait = 1000;
 
 // The application's settings when the application object exists, else a settings object of
 // its own over the same file.
@@ -477,7 +480,19 @@ void QueldaDocument::onAutoSaveTick()
     // folder would hold the window with it; the next tick saves what that save leaves.
     if (!m_modified || m_fileName.isEmpty() || isSaving())
         return;
-    if (!QFileInfo(m_fileName).isWritable())
+    // Asked on a thread of its own, and waited for only a while, for the same reason; until a
+    // look that did not answer returns, no tick starts another.
+    if (m_autoSaveLookOut->exchange(true))
+        return;
+    const auto writable = std::make_shared<std::atomic<bool>>(false);
+    const bool answered = FileSystemLook::runAwhile(
+        m_fileName,
+        [writable, out = m_autoSaveLookOut](const QString &path) {
+            writable->store(QFileInfo(path).isWritable());
+            out->store(false);
+        },
+        documentAutoSaveLookWait);
+    if (!answered || !writable->load())
         return;
     const bool wasAutoSaving = m_autoSaving;
     m_autoSaving = true;

@@ -20,6 +20,7 @@
 #include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -582,6 +583,8 @@ private:
     bool m_autoSave = true;
     bool m_readOnly = false;
     bool m_autoSaving = false;
+    // An auto-save's look at its file that has not answered yet (a folder that stalls).
+    std::shared_ptr<std::atomic<bool>> m_autoSaveLookOut = std::make_shared<std::atomic<bool>>();
     // Set while saveAs() starts a save that the container writes on the thread pool.
     bool m_savingInBackground = false;
     bool m_lastSaveSucceeded = false;

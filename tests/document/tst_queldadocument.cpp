@@ -1,4 +1,5 @@
 #include "documenttesting.h"
+#include "heldlooks.h"
 #include "../testsupport.h"
 
 #include "app/application.h"
@@ -97,6 +98,7 @@ private slots:
     void autoSaveTickSavesInTheBackground();
     void autoSaveTickNeedsAModifiedNamedFile();
     void autoSaveTickLeavesASaveUnderWayAlone();
+    void autoSaveTickWaitsNoLongerForAFolderThatStalls();
     void ownSaveIsNotAnOutsideChange();
     void outsideChangeAsksForReload();
     void failedSaveKeepsModified();
@@ -784,6 +786,40 @@ void tst_QueldaDocument::autoSaveTickLeavesASaveUnderWayAlone()
     QVERIFY(!doc->isModified());
     QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
                 .contains("Typed while it is written."));
+}
+
+// A folder that stalls while no save is under way: the tick gives up on its look at the file
+// after a while, saves nothing, and the first tick once the folder answers saves.
+void tst_QueldaDocument::autoSaveTickWaitsNoLongerForAFolderThatStalls()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("stalls.quelda"));
+    doc->saveAs(path);
+    typeIntoFirstScene(QStringLiteral("Typed as the folder stalls."));
+    QSignalSpy aboutToSave(doc, &QueldaDocument::aboutToSave);
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->setAutoSave(true);
+    const auto autoSaveOff = qScopeGuard([doc] { doc->setAutoSave(false); });
+    {
+        HeldLooks stalled;
+        tickAutoSave();
+        QVERIFY(stalled.holding());
+        tickAutoSave();
+        // Neither written nor tried: the look at the file did not answer.
+        QCOMPARE(aboutToSave.count(), 0);
+        QCOMPARE(doc->errorReport()->errorMessage(), QString());
+        QVERIFY(doc->isModified());
+    }
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            tickAutoSave();
+            return aboutToSave.count() == 1;
+        },
+        30000));
+    QVERIFY(saved.wait(30000));
+    QVERIFY(!doc->isModified());
+    QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
+                .contains("Typed as the folder stalls."));
 }
 
 void tst_QueldaDocument::ownSaveIsNotAnOutsideChange()
