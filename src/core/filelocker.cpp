@@ -111,6 +111,16 @@ void FileLocker::takeLockFrom(FileLocker &other)
     m_lockFilePath = other.m_lockFilePath;
     m_heldLock = std::move(other.m_heldLock);
     m_ownFile = std::exchange(other.m_ownFile, QString());
+    const QJsonObject info = other.m_lockInfo;
+    // The watch on the lock file comes along: set again, it would ask the lock's folder, which
+    // may be one that stalls under a save still under way.
+    m_watcher = std::exchange(other.m_watcher, nullptr);
+    m_watchedFile = std::exchange(other.m_watchedFile, QString());
+    if (m_watcher) {
+        m_watcher->disconnect(&other);
+        m_watcher->setParent(this);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileLocker::evaluateLock);
+    }
     {
         // Nobody needs to hear of other's lock going: it stays in place for this locker.
         const QSignalBlocker blocker(&other);
@@ -118,8 +128,9 @@ void FileLocker::takeLockFrom(FileLocker &other)
         other.release();
         other.m_filePath.clear();
     }
-    // The lock file read again is this locker's by its id.
-    evaluateLock();
+    // Held as other held it, without a look at the folder now: the watch and the checks that
+    // follow see to a lock that changes from here on.
+    holdOwnLock(info);
     emit filePathChanged();
 }
 

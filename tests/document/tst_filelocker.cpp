@@ -231,6 +231,7 @@ private slots:
     void ownLockSurvivesBeingRewritten_data();
     void ownLockSurvivesBeingRewritten();
     void lockIsTakenOverWithoutRewriting();
+    void lockIsTakenOverWithoutALookAtItsFolder();
 
 private:
     // Puts the document into a folder of that kind; empty, or why it cannot be had here.
@@ -1171,6 +1172,32 @@ void tst_FileLocker::lockIsTakenOverWithoutRewriting()
     QVERIFY(second.canRead());
     QVERIFY(!second.canWrite());
     QCOMPARE(readJson(m_lockFile), foreign);
+}
+
+// The lock of a file whose save is still under way changes hands when the document takes
+// another name; its folder may stall under that save, so the taking asks nothing of it: what
+// became of the lock file is for the watch and the checks that follow to see.
+void tst_FileLocker::lockIsTakenOverWithoutALookAtItsFolder()
+{
+    FileLocker holder;
+    holder.setFilePath(m_document);
+    QVERIFY(holder.claimed());
+    const QJsonObject written = readJson(m_lockFile);
+    QVERIFY(QFile::remove(m_lockFile));
+
+    HeldLooks looks;
+    FileLocker taker;
+    taker.takeLockFrom(holder);
+    QVERIFY(taker.claimed());
+    QVERIFY(taker.canWrite());
+    QCOMPARE(taker.lockInfo(), written);
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+    QCOMPARE(looks.started(), 0);
+
+    looks.letGo();
+    QTRY_COMPARE_WITH_TIMEOUT(HeldLock::stateOf(m_lockFile), HeldLock::Held, 30000);
+    QVERIFY(taker.canWrite());
+    QCOMPARE(readJson(m_lockFile), taker.lockInfo());
 }
 
 int main(int argc, char *argv[])
