@@ -355,8 +355,10 @@ bool QueldaDocument::isOpenFile(const QString &fileName) const
 {
     if (m_fileName.isEmpty() || fileName.isEmpty())
         return false;
-    const QString open = QFileInfo(m_fileName).canonicalFilePath();
-    return !open.isEmpty() && open == QFileInfo(fileName).canonicalFilePath();
+    // The other name first: a file that is not there is not the open one, and the open file's
+    // folder, which may stall under a save into it, is then not asked (a Save As elsewhere).
+    const QString other = QFileInfo(fileName).canonicalFilePath();
+    return !other.isEmpty() && other == QFileInfo(m_fileName).canonicalFilePath();
 }
 
 bool QueldaDocument::open(const QString &fileName)

@@ -1,6 +1,7 @@
 #include "document/queldafilelistmodel.h"
 
 #include "core/applicationservices.h"
+#include "core/filesystemlook.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentbackups.h"
 
@@ -13,11 +14,14 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <memory>
 
 namespace {
 
 const QString recentFilesKey = QStringLiteral("RecentFiles/files");
+// How long the list waits for its files to say whether one is another's second spelling.
+constexpr int queldaFileListLookWait = 1000;
 
 // The full summary of a path; an unreadable file keeps the path so that its row is found.
 QueldaFileInfo loadFileListEntry(const QString &path)
@@ -290,11 +294,32 @@ void QueldaFileListModel::reportMissing(QStringList paths)
 
 int QueldaFileListModel::rowOf(const QFileInfo &info) const
 {
+    const QString path = info.absoluteFilePath();
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (QueldaFileInfo::sameFile(m_rows.at(i).fileInfo, info))
+        if (!m_rows.at(i).fileInfo.filePath().isEmpty()
+            && m_rows.at(i).fileInfo.absoluteFilePath() == path)
             return i;
     }
-    return -1;
+    // Another spelling of the same file is told by the files themselves, asked on a thread of
+    // their own and waited for only a while: a listed file in a folder that stalls (a network
+    // folder whose server hangs) must not hold the window. One that does not answer in time
+    // is taken for another file.
+    QStringList paths;
+    for (const QueldaFileInfo &row : m_rows)
+        paths.append(row.fileInfo.filePath());
+    const auto found = std::make_shared<std::atomic<int>>(-1);
+    FileSystemLook::runAwhile(
+        path,
+        [paths, found](const QString &wanted) {
+            for (int i = 0; i < paths.size(); ++i) {
+                if (QueldaFileInfo::sameFile(QFileInfo(paths.at(i)), QFileInfo(wanted))) {
+                    found->store(i);
+                    return;
+                }
+            }
+        },
+        queldaFileListLookWait);
+    return found->load();
 }
 
 void QueldaFileListModel::removeRow(int row)

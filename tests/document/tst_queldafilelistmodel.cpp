@@ -1,4 +1,5 @@
 #include "documentfiletesting.h"
+#include "heldlooks.h"
 
 #include "app/application.h"
 #include "document/queldadocumentbackups.h"
@@ -22,6 +23,7 @@ private slots:
     void initTestCase();
     void init();
     void addMovesRowAndKeepsDetails();
+    void addFindsAnotherSpellingWithoutWaitingForAStalledFolder();
     void addOfMissingFile_data();
     void addOfMissingFile();
     void addIgnoresBackupCopies();
@@ -94,6 +96,29 @@ void tst_QueldaFileListModel::addMovesRowAndKeepsDetails()
     model.setMaxCount(3);
     model.add(makeDocument("d.quelda"));
     QCOMPARE(model.count(), 4);
+}
+
+// A file added under another spelling (a link to its folder) takes its row to the top; where a
+// listed file's folder does not answer, the add goes on without waiting for it.
+void tst_QueldaFileListModel::addFindsAnotherSpellingWithoutWaitingForAStalledFolder()
+{
+    QueldaFileListModel model;
+    const QStringList paths { makeDocument("a.quelda"), makeDocument("b.quelda") };
+    model.setFiles(paths);
+    const QString linked = m_dir->filePath(QStringLiteral("linked"));
+    QVERIFY(QFile::link(m_dir->path(), linked));
+    const QString otherSpelling = linked + QStringLiteral("/b.quelda");
+    model.add(otherSpelling);
+    QCOMPARE(model.count(), 2);
+    QCOMPARE(model.files().constFirst(), paths.at(1));
+
+    const QString added = makeDocument("c.quelda");
+    {
+        HeldLooks stalled;
+        model.add(added);
+        QVERIFY(stalled.holding());
+    }
+    QCOMPARE(model.files(), QStringList({ added, paths.at(1), paths.at(0) }));
 }
 
 void tst_QueldaFileListModel::addOfMissingFile_data()
