@@ -74,14 +74,20 @@ public:
 
     Q_INVOKABLE void offerShown() { m_offered = true; }
 
-    // The window waits for a save before it ends: a writer who quit asks once more.
+    // The window waits for a save before it ends: a writer who quit asks once more, as does a
+    // system that asked to end.
     Q_INVOKABLE void waitShown()
     {
-        if (qEnvironmentVariable(childVariable) != QLatin1String("stall and quit twice"))
+        const QString scenario = qEnvironmentVariable(childVariable);
+        if (scenario != QLatin1String("stall and quit twice")
+            && scenario != QLatin1String("stall, terminated twice"))
             return;
         // Words typed just before, not yet in the vault's copy, are not lost to the end.
         m_paragraph->setText(m_paragraph->text() + QString::fromLatin1(lastWords));
-        QTimer::singleShot(0, this, [] { AppWindow::window()->close(); });
+        if (scenario == QLatin1String("stall and quit twice"))
+            QTimer::singleShot(0, this, [] { AppWindow::window()->close(); });
+        else
+            note(QStringLiteral("typed the last words"));
     }
 
     Q_INVOKABLE void startupEnded()
@@ -627,7 +633,7 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave_data()
     QTest::addColumn<bool>("saveEnds");
 
     QTest::newRow("quit twice") << QStringLiteral("stall and quit twice") << false;
-    QTest::newRow("terminated twice") << QStringLiteral("stall") << false;
+    QTest::newRow("terminated twice") << QStringLiteral("stall, terminated twice") << false;
     QTest::newRow("terminated once, the save ends") << QStringLiteral("stall") << true;
 }
 
@@ -662,6 +668,8 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.close();
         } else {
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                said(QStringLiteral("typed the last words")), qPrintable(run.all()), 120000);
             process.terminate();
         }
     }
@@ -676,15 +684,13 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
         QCOMPARE(records, QStringList());
         return;
     }
-    if (scenario == QLatin1String("stall and quit twice")) {
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
-        // A writing thread that a real stalled folder holds outlives the end, and the process
-        // with it: the window goes first.
-        QVERIFY2(run.lines.contains(QStringLiteral("window hidden")), qPrintable(run.all()));
-    } else {
-        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
-    }
+    // Asked for twice, by the writer or by the system, the end at once comes, with the code of
+    // the end that was asked for. A writing thread that a real stalled folder holds outlives
+    // that end, and the process with it: the window goes first.
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(
+        process.exitCode(), scenario == QLatin1String("stall and quit twice") ? 0 : 128 + SIGTERM);
+    QVERIFY2(run.lines.contains(QStringLiteral("window hidden")), qPrintable(run.all()));
     QVERIFY(!holdsSentence(m_document));
     QVERIFY(holdsSentence(copy));
     QCOMPARE(records.size(), 1);
@@ -694,9 +700,8 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
         next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
     QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(sentence)),
         qPrintable(next.all()));
-    if (scenario == QLatin1String("stall and quit twice"))
-        QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(lastWords)),
-            qPrintable(next.all()));
+    QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(lastWords)),
+        qPrintable(next.all()));
     QVERIFY(holdsSentence(m_document));
 }
 
