@@ -5,16 +5,17 @@
 
 #include <memory>
 
-// Keeps every thread of the global thread pool busy until release() or destruction, so that
-// a test can tell work queued there from work done on the GUI thread without timing anything.
+// Keeps every thread of a thread pool (the global one unless another is named) busy until
+// release() or destruction, so that a test can tell work queued there from work done on the GUI
+// thread without timing anything.
 class BlockedThreadPool
 {
 public:
-    BlockedThreadPool()
-        : m_count(QThreadPool::globalInstance()->maxThreadCount())
+    explicit BlockedThreadPool(QThreadPool *pool = QThreadPool::globalInstance())
+        : m_count(pool->maxThreadCount())
     {
         for (int i = 0; i < m_count; ++i) {
-            QThreadPool::globalInstance()->start([started = m_started, gate = m_gate] {
+            pool->start([started = m_started, gate = m_gate] {
                 started->release();
                 gate->acquire();
             });

@@ -1000,7 +1000,8 @@ DocumentFileSystem::DocumentFileSystem(QObject *parent)
     , m_counter(QDateTime::currentMSecsSinceEpoch())
 {
     m_saveState->saves = BackgroundJobQueue::create(tr("A newer save replaced this one."));
-    m_saveState->copies = BackgroundJobQueue::create(tr("A newer copy replaced this one."));
+    m_saveState->copies
+        = BackgroundJobQueue::create(tr("A newer copy replaced this one."), copyThreadPool());
 }
 
 DocumentFileSystem::~DocumentFileSystem()
@@ -1757,6 +1758,17 @@ QFuture<QString> DocumentFileSystem::saveCopy(const QString &fileName,
     else
         m_saveState->copies->post(job, BackgroundJobQueue::AnyTarget);
     return job->future();
+}
+
+QThreadPool *DocumentFileSystem::copyThreadPool()
+{
+    // Never destroyed: a thread held in a folder must not hold the program's end.
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    return pool;
 }
 
 QString DocumentFileSystem::besideFolder(const QString &fileName)

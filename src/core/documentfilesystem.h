@@ -19,6 +19,7 @@
 class QDataStream;
 class QImage;
 class QTemporaryDir;
+class QThreadPool;
 class DocumentFileSystem;
 struct BackgroundJob;
 struct DocumentSaveState;
@@ -247,6 +248,11 @@ public:
     // removes it).
     static void setSaveTaskHook(const std::function<void()> &hook);
 
+    // The copies' own threads: no save, whose folder may stall (a network folder whose server
+    // hangs keeps each thread that asks it), takes the threads that the copies need, as it may
+    // take the global pool's few, one per core. Never destroyed.
+    static QThreadPool *copyThreadPool();
+
     // Writes a copy of the document kept elsewhere: a document file at fileName with the text
     // that header makes (the document's JSON) in place of the container's own, which stays as it
     // is. header is called on the thread that writes the copy: it must read nothing that
@@ -258,8 +264,8 @@ public:
     // previous one whole. A copy neither supersedes a save nor is superseded by one, and holds
     // none up; a newer copy supersedes a copy still waiting, which then gives up without
     // writing. SyncSave writes before returning (after a copy still under way); AsyncSave
-    // writes on the global thread pool. The result is empty on success, else why the copy
-    // failed; the future is finished when the copy has ended.
+    // writes on copyThreadPool(). The result is empty on success, else why the copy failed;
+    // the future is finished when the copy has ended.
     QFuture<QString> saveCopy(const QString &fileName, const std::function<QByteArray()> &header,
         bool encipherHeader = false, SaveMode mode = SyncSave,
         const QStringList &keepInside = QStringList());

@@ -283,12 +283,15 @@ void tst_QueldaDocumentVault::timedCopyIsWrittenOffTheGuiThread()
         = vault()->findChild<QTimer *>(QStringLiteral("QueldaDocumentVault::saveTimer"));
     QVERIFY(timer);
     const QString copy = vault()->vaultFilePath();
-    BlockedThreadPool pool;
+    // Every thread of the global pool stays taken, as saves into a folder that stalls and their
+    // backups take the two of a machine with two cores: the copies have threads of their own.
+    BlockedThreadPool global;
+    BlockedThreadPool pool(DocumentFileSystem::copyThreadPool());
     edit(QStringLiteral("Written elsewhere."));
     QVERIFY(timer->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 30000);
     processEvents();
-    // The timer has had its turn; the copy waits for a thread of the pool.
+    // The timer has had its turn; the copy waits for a thread of its pool.
     QVERIFY(!QFileInfo::exists(copy));
     pool.release();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), 30000);
@@ -943,7 +946,7 @@ void tst_QueldaDocumentVault::copyFailedAroundASaveIsNotReported()
     // A file where the folder should be: the copy fails, after the save has settled the work.
     QVERIFY(QFile::rename(folder, aside) && DocumentTesting::writeFile(folder, "in the way"));
     {
-        BlockedThreadPool pool;
+        BlockedThreadPool pool(DocumentFileSystem::copyThreadPool());
         vault()->saveToVault(DocumentFileSystem::AsyncSave);
         QVERIFY(vault()->m_copyInFlight);
         doc->saveAs(m_dir->filePath(QStringLiteral("saved meanwhile.quelda")));
