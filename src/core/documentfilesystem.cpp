@@ -439,6 +439,20 @@ SaveTaskHook &saveTaskHook()
     return hook;
 }
 
+// The same for copies (see setCopyTaskHook()).
+SaveTaskHook &copyTaskHook()
+{
+    static SaveTaskHook hook;
+    return hook;
+}
+
+void callTaskHook(SaveTaskHook &hook)
+{
+    const QReadLocker locker(&hook.lock);
+    if (hook.hook)
+        hook.hook();
+}
+
 SaveRequest requestToWrite(
     const QString &fileName, bool encipherHeader, quint64 cipherKey, const QString &folder)
 {
@@ -521,12 +535,7 @@ QString folderWriteFailure(const QString &folder)
 // member, so it can run on a pool thread. Empty text on success, else why it failed.
 QString saveTask(const SaveRequest &request)
 {
-    {
-        SaveTaskHook &hook = saveTaskHook();
-        const QReadLocker locker(&hook.lock);
-        if (hook.hook)
-            hook.hook();
-    }
+    callTaskHook(saveTaskHook());
 
     if (request.staged) {
         if (const QString failure = request.staged->finish(); !failure.isEmpty())
@@ -677,6 +686,7 @@ struct CopyInFlight
 // else why it failed.
 QString copyTask(SaveRequest request)
 {
+    callTaskHook(copyTaskHook());
     request.header = request.makeHeader();
     QByteArray header;
     if (const QString refusal = headerToWrite(request, &header); !refusal.isEmpty())
@@ -1114,6 +1124,13 @@ void DocumentFileSystem::finishAllPendingWork()
 void DocumentFileSystem::setSaveTaskHook(const std::function<void()> &hook)
 {
     SaveTaskHook &taskHook = saveTaskHook();
+    const QWriteLocker locker(&taskHook.lock);
+    taskHook.hook = hook;
+}
+
+void DocumentFileSystem::setCopyTaskHook(const std::function<void()> &hook)
+{
+    SaveTaskHook &taskHook = copyTaskHook();
     const QWriteLocker locker(&taskHook.lock);
     taskHook.hook = hook;
 }

@@ -247,6 +247,8 @@ public:
     // For tests: called on the thread of every save as it begins to write (an empty function
     // removes it).
     static void setSaveTaskHook(const std::function<void()> &hook);
+    // The same for every copy (saveCopy()).
+    static void setCopyTaskHook(const std::function<void()> &hook);
 
     // The copies' own threads: no save, whose folder may stall (a network folder whose server
     // hangs keeps each thread that asks it), takes the threads that the copies need, as it may

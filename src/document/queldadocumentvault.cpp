@@ -402,7 +402,7 @@ void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
         return;
     }
     const bool background = mode == DocumentFileSystem::AsyncSave;
-    if (background) {
+    if (background && !m_endingNow) {
         // One copy at a time: the next follows when this one is written.
         if (m_copyInFlight) {
             m_copyWanted = true;
@@ -519,8 +519,13 @@ void QueldaDocumentVault::finalCopy()
 
 void QueldaDocumentVault::copyChangesNow()
 {
-    if (m_document && m_changeCount > 0)
-        saveToVault();
+    if (!m_document || m_changeCount <= 0)
+        return;
+    // Written in the background, after a copy still under way, from the whole document as the
+    // last copy before an end is: the end waits for them only a while, and a copy that does not
+    // end by then leaves the one before it standing.
+    m_endingNow = true;
+    saveToVault(DocumentFileSystem::AsyncSave);
 }
 
 void QueldaDocumentVault::pauseSaveToVaultTimer(int msec)

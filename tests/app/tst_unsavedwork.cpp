@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/appwindow.h"
+#include "app/programend.h"
 #include "app/startup.h"
 #include "programchild.h"
 #include "../anotherrunlock.h"
@@ -116,8 +117,39 @@ private:
             startTyping();
         else if (scenario.startsWith(QLatin1String("stall")))
             startStalling();
+        else if (scenario == QLatin1String("copy held"))
+            startHoldingCopies();
         else
             report();
+    }
+
+    // Types the sentence until the vault holds it; then holds every copy as it begins, as a
+    // vault folder that takes long does, types on until a copy is held, and ends at once.
+    void startHoldingCopies()
+    {
+        Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
+        m_paragraph = scene->appendElement(QString::fromLatin1(sentence), SceneElement::Action);
+        const QString copy = QueldaDocumentVault::instance()->vaultFilePath();
+        note(QStringLiteral("typed ") + copy);
+        connect(&m_keys, &QTimer::timeout, this, [this, copy] {
+            if (!holdsSentence(copy)) {
+                m_paragraph->setText(m_paragraph->text() + QLatin1Char('.'));
+                return;
+            }
+            m_keys.stop();
+            const QString release = qEnvironmentVariable(releaseVariable);
+            DocumentFileSystem::setCopyTaskHook([this, release] {
+                QMetaObject::invokeMethod(this, [this] {
+                    m_paragraph->setText(m_paragraph->text() + QString::fromLatin1(lastWords));
+                    note(QStringLiteral("copy held"));
+                    ProgramEnd::instance()->endAtOnce();
+                });
+                while (!QFileInfo::exists(release))
+                    QThread::msleep(20);
+            });
+            m_paragraph->setText(m_paragraph->text() + QStringLiteral(" More words."));
+        });
+        m_keys.start(50);
     }
 
     // Types the sentence until the vault holds it, then saves into a folder that stalls until
@@ -284,6 +316,7 @@ private slots:
     void terminationSavesAndUnlocks();
     void endAskedForAgainDuringAStalledSave_data();
     void endAskedForAgainDuringAStalledSave();
+    void endAtOnceGivesACopyUnderWayOnlyItsGrace();
     void liveSandboxedRunKeepsItsFileAndWork();
     void runWhoseLockWasTakenKeepsItsWork();
     void workThatCannotBeWrittenBackStaysOffered();
@@ -703,6 +736,30 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
     QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(lastWords)),
         qPrintable(next.all()));
     QVERIFY(holdsSentence(m_document));
+}
+
+// A copy into the vault that does not end holds the end at once only as long as the end gives
+// it: the run ends, and the copy before it is offered at the next start.
+void tst_UnsavedWork::endAtOnceGivesACopyUnderWayOnlyItsGrace()
+{
+    QProcess process;
+    ChildRun run;
+    QProcessEnvironment environment = childEnvironment(QStringLiteral("copy held"));
+    environment.insert(
+        QString::fromLatin1(releaseVariable), m_home->filePath(QStringLiteral("let the copy go")));
+    startChild(process, run, m_document, environment);
+    QVERIFY2(process.waitForFinished(120000), qPrintable(run.all()));
+    QVERIFY2(run.lines.contains(QStringLiteral("copy held")), qPrintable(run.all()));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString copy = run.value(QStringLiteral("typed"));
+    QVERIFY(holdsSentence(copy));
+
+    const ChildRun next = startAndReport(m_document);
+    QVERIFY2(
+        next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
+    QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(sentence)),
+        qPrintable(next.all()));
 }
 
 void tst_UnsavedWork::liveSandboxedRunKeepsItsFileAndWork()
