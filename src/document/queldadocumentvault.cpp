@@ -66,6 +66,19 @@ QString vaultFileKey(const QString &fileName)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// Whether two names name one file as the vault tells files apart, asking the file system only
+// for names spelled differently: the file's folder may stall (a network folder whose server
+// hangs), and the start asks this of every earlier run's work before any window shows.
+bool vaultSameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+        return true;
+    return vaultFileKey(a) == vaultFileKey(b);
+}
+
 // Deletes a folder of the vault with its content; a symbolic link in its place goes alone, and
 // nothing is deleted through it.
 void removeVaultFolder(const QString &path)
@@ -646,8 +659,8 @@ void QueldaDocumentVault::collectUnsettledWork()
         const QString sourceFileName = record.value(QStringLiteral("sourceFileName")).toString();
         const QString documentId = header.value(QStringLiteral("documentId")).toString();
         const QString recordedId = record.value(QStringLiteral("documentId")).toString();
-        if (vaultFileKey(header.value(QStringLiteral("$sourceFileName")).toString())
-                != vaultFileKey(sourceFileName)
+        if (!vaultSameFile(
+                header.value(QStringLiteral("$sourceFileName")).toString(), sourceFileName)
             || (!recordedId.isEmpty() && recordedId != documentId)) {
             removeSessionRecord(entry.filePath());
             continue;
@@ -662,7 +675,7 @@ void QueldaDocumentVault::collectUnsettledWork()
         const QJsonObject saved = record.value(QStringLiteral("saved")).toObject();
         if (generation.value(QStringLiteral("run")).toString() == entry.completeBaseName()
             && !sourceFileName.isEmpty()
-            && saved.value(QStringLiteral("file")).toString() == vaultFileKey(sourceFileName)) {
+            && vaultSameFile(saved.value(QStringLiteral("file")).toString(), sourceFileName)) {
             work.copyChanges = generation.value(QStringLiteral("changes")).toDouble(-1);
             work.savedChanges = saved.value(QStringLiteral("changes")).toDouble(-1);
             work.savedStamp = saved.value(QStringLiteral("stamp")).toString();
@@ -697,8 +710,7 @@ QJsonObject QueldaDocumentVault::unsavedWork() const
             continue;
         if (!fileName.isEmpty()) {
             // The open file's own work only: its path and its document both.
-            if (work.sourceFileName.isEmpty()
-                || vaultFileKey(work.sourceFileName) != vaultFileKey(fileName)
+            if (work.sourceFileName.isEmpty() || !vaultSameFile(work.sourceFileName, fileName)
                 || work.documentId != m_document->documentId())
                 continue;
             if (!holdsMoreThanTheFile(work, copy, file))

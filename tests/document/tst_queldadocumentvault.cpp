@@ -1,5 +1,6 @@
 #include "documentfiletesting.h"
 #include "../blockedthreadpool.h"
+#include "../stalledfolder.h"
 #include "../interchange/filesizelimit.h"
 
 #include "core/errorreport.h"
@@ -88,6 +89,7 @@ private slots:
     void earlierRunsWorkOutlivesSavesAndCopies();
     void unsettledWorkIsOffered_data();
     void unsettledWorkIsOffered();
+    void workOfAFileInAFolderThatStallsIsOffered();
     void answerSettlesTheOffer_data();
     void answerSettlesTheOffer();
     void craftedIdNamesNoPath_data();
@@ -759,6 +761,35 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
         QCOMPARE(work.value(QStringLiteral("title")).toString(),
             ofFile ? QStringLiteral("film") : QStringLiteral("Untitled Screenplay"));
     }
+}
+
+// The start collects the work that earlier runs left before the window shows, and a new
+// document is offered it: neither asks the folder of the work's file, which may stall (the
+// start after a run ended at once on such a folder).
+void tst_QueldaDocumentVault::workOfAFileInAFolderThatStallsIsOffered()
+{
+    StalledFolder folder;
+    QVERIFY2(folder.stallsThisProcess(), "the test runs without the module that stalls folders");
+    QueldaDocument *doc = document();
+    startWriting();
+    const QString path = folder.filePath(QStringLiteral("film.quelda"));
+    doc->saveAs(path);
+    const QJsonObject record { { "host", QSysInfo::machineHostName() },
+        { "boot", QString::fromLatin1(QSysInfo::bootUniqueId()) },
+        { "pid", DocumentTesting::endedProcessId() },
+        { "pidNamespace", FileLocker::pidNamespace() },
+        { "saved", QJsonObject { { "file", path }, { "changes", 1 }, { "stamp", "1:2:3:4" } } } };
+    const QString copy = leaveUnsettledWork(QStringLiteral("Typed before the end."), record);
+    doc->reset();
+
+    folder.hold();
+    vault()->collectUnsettledWork();
+    const QJsonObject work = vault()->unsavedWork();
+    folder.letGo();
+    QCOMPARE(folder.waitedCalls(true), QStringList());
+    QCOMPARE(work.value(QStringLiteral("filePath")).toString(), copy);
+    QCOMPARE(work.value(QStringLiteral("sourceFileName")).toString(), path);
+    QCOMPARE(work.value(QStringLiteral("title")).toString(), QStringLiteral("film"));
 }
 
 void tst_QueldaDocumentVault::answerSettlesTheOffer_data()
