@@ -117,20 +117,29 @@ bool FileSystemLook::startLook(const QString &path,
     return true;
 }
 
-FileSystemLook::Outcome FileSystemLook::waitAwhile(int wait)
+namespace {
+
+// Waits for a look that hands itself over through handed, but for at most wait milliseconds
+// from when it began to ask (begun): a thread that a busy machine has not run yet has asked
+// nothing. One that does not run at all is given up on after ten times as long.
+bool waitForLook(QSemaphore &handed, QMutex &mutex, const QElapsedTimer &begun, int wait)
 {
-    // The wait counts from when the look asks: a thread that a busy machine has not run yet has
-    // asked nothing. One that does not run at all is given up on after a while, though.
     QElapsedTimer waiting;
     waiting.start();
-    bool answered = false;
-    while (!answered) {
-        answered = m_shared->handed.tryAcquire(1, std::min(wait, 10));
-        const QMutexLocker locker(&m_shared->mutex);
-        if (m_shared->begun.isValid() ? m_shared->begun.hasExpired(wait)
-                                      : waiting.hasExpired(qint64(wait) * 10))
-            break;
+    for (;;) {
+        if (handed.tryAcquire(1, std::min(wait, 10)))
+            return true;
+        const QMutexLocker locker(&mutex);
+        if (begun.isValid() ? begun.hasExpired(wait) : waiting.hasExpired(qint64(wait) * 10))
+            return false;
     }
+}
+
+} // namespace
+
+FileSystemLook::Outcome FileSystemLook::waitAwhile(int wait)
+{
+    const bool answered = waitForLook(m_shared->handed, m_shared->mutex, m_shared->begun, wait);
     std::function<void()> apply;
     {
         const QMutexLocker locker(&m_shared->mutex);
@@ -149,18 +158,28 @@ FileSystemLook::Outcome FileSystemLook::waitAwhile(int wait)
 bool FileSystemLook::runAwhile(
     const QString &path, const std::function<void(const QString &path)> &work, int wait)
 {
-    const auto done = std::make_shared<QSemaphore>();
+    struct Run
+    {
+        QSemaphore done;
+        QMutex mutex;
+        QElapsedTimer begun;
+    };
+    const auto run = std::make_shared<Run>();
     try {
-        std::thread([path, work, done] {
+        std::thread([path, work, run] {
+            {
+                const QMutexLocker locker(&run->mutex);
+                run->begun.start();
+            }
             callLookHook(path);
             work(path);
-            done->release();
+            run->done.release();
         }).detach();
     } catch (const std::system_error &) {
         work(path);
         return true;
     }
-    return done->tryAcquire(1, wait);
+    return waitForLook(run->done, run->mutex, run->begun, wait);
 }
 
 void FileSystemLook::setLookHook(const std::function<void(const QString &path)> &hook)

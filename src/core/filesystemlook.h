@@ -47,10 +47,10 @@ public:
     }
 
     // Runs work(path) on a thread of its own and waits for it, but for at most wait
-    // milliseconds: for work that must be done now if it can (a lock file removed as its run
-    // ends), and that a stalled folder must not hold for ever. True when it ended in time;
-    // otherwise it ends on its own later, or not before the program does. What work holds goes
-    // with it, on its thread.
+    // milliseconds from when it begins: for work that must be done now if it can (a lock file
+    // removed as its run ends), and that a stalled folder must not hold for ever. True when it
+    // ended in time; otherwise it ends on its own later, or not before the program does. What work
+    // holds goes with it, on its thread.
     static bool runAwhile(
         const QString &path, const std::function<void(const QString &path)> &work, int wait);
 
