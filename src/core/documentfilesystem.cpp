@@ -1009,7 +1009,8 @@ DocumentFileSystem::DocumentFileSystem(QObject *parent)
     , m_sharedFolderPath(std::make_shared<DocumentFolderPath>())
     , m_counter(QDateTime::currentMSecsSinceEpoch())
 {
-    m_saveState->saves = BackgroundJobQueue::create(tr("A newer save replaced this one."));
+    m_saveState->saves
+        = BackgroundJobQueue::create(tr("A newer save replaced this one."), folderThreadPool());
     m_saveState->copies
         = BackgroundJobQueue::create(tr("A newer copy replaced this one."), copyThreadPool());
 }
@@ -1777,14 +1778,28 @@ QFuture<QString> DocumentFileSystem::saveCopy(const QString &fileName,
     return job->future();
 }
 
+namespace {
+
+// Never destroyed: a thread held in a folder must not hold the program's end.
+QThreadPool *documentThreadPool(int threads)
+{
+    auto *made = new QThreadPool;
+    made->setMaxThreadCount(threads);
+    return made;
+}
+
+} // namespace
+
+QThreadPool *DocumentFileSystem::folderThreadPool()
+{
+    // Enough for saves and backups into several folders at once, some of them stalled.
+    static QThreadPool *const pool = documentThreadPool(16);
+    return pool;
+}
+
 QThreadPool *DocumentFileSystem::copyThreadPool()
 {
-    // Never destroyed: a thread held in a folder must not hold the program's end.
-    static QThreadPool *const pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(2);
-        return made;
-    }();
+    static QThreadPool *const pool = documentThreadPool(2);
     return pool;
 }
 

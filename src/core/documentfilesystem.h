@@ -250,9 +250,13 @@ public:
     // The same for every copy (saveCopy()).
     static void setCopyTaskHook(const std::function<void()> &hook);
 
-    // The copies' own threads: no save, whose folder may stall (a network folder whose server
-    // hangs keeps each thread that asks it), takes the threads that the copies need, as it may
-    // take the global pool's few, one per core. Never destroyed.
+    // The threads of the work in the writer's folders: saves, and the backups taken and listed
+    // beside them. A folder that stalls (a network folder whose server hangs) keeps each thread
+    // that asks it, and the global pool has only as many as the process may use cores, which
+    // Qt's own work (the software renderer's fills among it) needs; this pool has more. Never
+    // destroyed.
+    static QThreadPool *folderThreadPool();
+    // The copies' own threads: no save takes the threads that the copies need. Never destroyed.
     static QThreadPool *copyThreadPool();
 
     // Writes a copy of the document kept elsewhere: a document file at fileName with the text

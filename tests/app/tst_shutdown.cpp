@@ -37,8 +37,8 @@ int queueCurvesAndQuit(int argc, char **argv)
 }
 
 // The child: asks for a save and a copy of a document (at argv[2] and beside it) while the
-// thread pools' only threads are busy (the global pool's, and the copies' own), so that both
-// wait in their queues, and quits at once.
+// thread pools' only threads are busy (the global pool's, the saves' and the copies' own), so
+// that both wait in their queues, and quits at once.
 int queueSavesAndQuit(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
@@ -46,8 +46,9 @@ int queueSavesAndQuit(int argc, char **argv)
     DocumentFileSystem container;
     container.setHeader(savedHeader);
     QSemaphore started;
-    for (QThreadPool *pool :
-        { QThreadPool::globalInstance(), DocumentFileSystem::copyThreadPool() }) {
+    const QList<QThreadPool *> pools { QThreadPool::globalInstance(),
+        DocumentFileSystem::folderThreadPool(), DocumentFileSystem::copyThreadPool() };
+    for (QThreadPool *pool : pools) {
         pool->setMaxThreadCount(1);
         // Busy for a while, whatever the main thread does meanwhile; nothing releases it.
         pool->start([&started] {
@@ -55,7 +56,7 @@ int queueSavesAndQuit(int argc, char **argv)
             QSemaphore().tryAcquire(1, 3000);
         });
     }
-    started.acquire(2);
+    started.acquire(int(pools.size()));
     container.save(target, false, DocumentFileSystem::AsyncSave);
     (void)container.saveCopy(
         target + QStringLiteral(".copy"), [] { return savedHeader; }, false,

@@ -62,6 +62,7 @@ bool waitForSave(QSignalSpy &saved)
     if (saved.isEmpty() && !saved.wait(30000))
         return false;
     QThreadPool::globalInstance()->waitForDone();
+    DocumentFileSystem::folderThreadPool()->waitForDone();
     processEvents();
     return true;
 }
@@ -1049,7 +1050,7 @@ void tst_DocumentSaving::restoredWorkStaysUnsavedUntilWritten()
         QVERIFY(limit.isActive());
         pool.release();
         QTRY_VERIFY_WITH_TIMEOUT(!doc->property("saving").toBool(), 30000);
-        QThreadPool::globalInstance()->waitForDone();
+        DocumentFileSystem::folderThreadPool()->waitForDone();
     }
     processEvents();
     QVERIFY(!doc->lastSaveSucceeded());

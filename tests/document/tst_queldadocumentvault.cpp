@@ -836,7 +836,7 @@ void tst_QueldaDocumentVault::answerSettlesTheOffer()
         if (ofFile) {
             // Written into the file in the background, and its backup taken.
             QVERIFY(!saved.isEmpty() || saved.wait(30000));
-            QThreadPool::globalInstance()->waitForDone();
+            DocumentFileSystem::folderThreadPool()->waitForDone();
             processEvents();
             // Back in its file, which holds it now: the copy is done with.
             QCOMPARE(doc->fileName(), path);
