@@ -2,11 +2,11 @@
 
 #include "core/applicationservices.h"
 #include "core/filesystemlook.h"
+#include "core/filewatch.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentbackups.h"
 
 #include <QDir>
-#include <QFileSystemWatcher>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
@@ -38,9 +38,9 @@ struct QueldaFileListModel::Looked
 
 QueldaFileListModel::QueldaFileListModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_watcher(new QFileSystemWatcher(this))
+    , m_watcher(new FileWatch(this))
 {
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &QueldaFileListModel::update);
+    connect(m_watcher, &FileWatch::fileChanged, this, &QueldaFileListModel::update);
     connect(this, &QAbstractItemModel::rowsInserted, this, &QueldaFileListModel::filesChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &QueldaFileListModel::filesChanged);
     connect(this, &QAbstractItemModel::modelReset, this, &QueldaFileListModel::filesChanged);
@@ -386,14 +386,10 @@ void QueldaFileListModel::removeRow(int row)
 
 void QueldaFileListModel::watch(const QString &path)
 {
-    // Only just after the file's look has answered: the watch asks the file's folder.
-    if (!m_watcher->files().contains(path))
-        m_watcher->addPath(path);
+    m_watcher->addPath(path);
 }
 
 void QueldaFileListModel::unwatchAll()
 {
-    const QStringList watched = m_watcher->files();
-    if (!watched.isEmpty())
-        m_watcher->removePaths(watched);
+    m_watcher->removeAll();
 }

@@ -12,7 +12,7 @@
 #include <memory>
 
 class FileSystemLook;
-class QFileSystemWatcher;
+class FileWatch;
 
 // A list of document files, each row a QueldaFileInfo: what its path tells at once, the rest
 // read from the file in the background. Files are watched; one that disappears loses its row
@@ -110,7 +110,7 @@ private:
     QList<QueldaFileInfo> m_rows;
     // The files listed after the rows, for the places that missing files leave.
     QStringList m_spares;
-    QFileSystemWatcher *m_watcher = nullptr;
+    FileWatch *m_watcher = nullptr;
     // By the absolute path of a row: the canonical path its look found.
     QHash<QString, QString> m_canonicalPaths;
     // One look at a time for each file; asked for while one is out, another follows it
