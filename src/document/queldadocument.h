@@ -493,6 +493,7 @@ protected:
 
 private:
     friend class tst_QueldaDocument;
+    friend class tst_StalledFolder;
     friend class tst_QueldaDocumentVault;
     explicit QueldaDocument(QObject *parent = nullptr);
 
