@@ -23,7 +23,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,7 +68,10 @@ enum class Folder {
     // A lock is seen through no other open of the file.
     LocksByOpen,
     // A bindfs mount of a folder of the test's own.
-    Bindfs
+    Bindfs,
+    // One that forwards locks to the folder beneath, and so keeps a lock after its holder has
+    // gone, until the file goes.
+    BindfsForwardingLocks
 };
 
 // The module a child run loads to see the folder so; empty when it needs none, or when the
@@ -85,18 +91,19 @@ bool needsModule(Folder folder)
         || folder == Folder::LocksByOpen;
 }
 
-// A bindfs mount of a temporary folder, taken down when it goes.
+// A bindfs mount of a temporary folder, with those options, taken down when it goes.
 class BindfsMount
 {
 public:
-    BindfsMount()
+    explicit BindfsMount(const QStringList &options = {})
     {
         if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))
             || QStandardPaths::findExecutable(QStringLiteral("bindfs")).isEmpty()
             || !m_source.isValid() || !m_point.isValid())
             return;
-        m_mounted
-            = QProcess::execute(QStringLiteral("bindfs"), { m_source.path(), m_point.path() }) == 0;
+        m_mounted = QProcess::execute(QStringLiteral("bindfs"),
+                        options + QStringList { m_source.path(), m_point.path() })
+            == 0;
         // Mounted indeed: the folder is another file system now.
         struct stat source = {};
         struct stat point = {};
@@ -269,14 +276,22 @@ QString tst_FileLocker::useFolder(Folder folder)
 {
     if (needsModule(folder) && moduleFor(folder).isEmpty())
         return QStringLiteral("Run by CTest, which names the module that changes the folder.");
-    if (folder != Folder::Bindfs)
+    QString folderPath;
+    if (folder == Folder::Bindfs || folder == Folder::BindfsForwardingLocks) {
+        // Lock forwarding asks for a daemon of several threads.
+        m_mount = std::make_unique<BindfsMount>(folder == Folder::Bindfs
+                ? QStringList()
+                : QStringList { QStringLiteral("--multithreaded"),
+                    QStringLiteral("--enable-lock-forwarding") });
+        if (!m_mount->isMounted())
+            return QStringLiteral("No FUSE device or no bindfs here, or no right to mount.");
+        folderPath = m_mount->path();
+    } else {
         return {};
-    m_mount = std::make_unique<BindfsMount>();
-    if (!m_mount->isMounted())
-        return QStringLiteral("No FUSE device or no bindfs here, or no right to mount.");
-    m_document = m_mount->path() + QStringLiteral("/My Script.quelda");
+    }
+    m_document = folderPath + QStringLiteral("/My Script.quelda");
     if (!writeFile(m_document, "document"))
-        return QStringLiteral("The bindfs folder cannot be written to.");
+        return QStringLiteral("The folder cannot be written to.");
     m_document = QFileInfo(m_document).canonicalFilePath();
     m_lockFile = m_document + QStringLiteral(".lock");
     return {};
@@ -617,6 +632,8 @@ void tst_FileLocker::liveRunIsNeverTakenOver_data()
     QTest::newRow("a lock seen through its own name only") << int(Folder::LocksByName);
     QTest::newRow("a lock seen through no other open") << int(Folder::LocksByOpen);
     QTest::newRow("bindfs") << int(Folder::Bindfs);
+    // The lock of the killed holder stays there: its process id tells.
+    QTest::newRow("bindfs that forwards locks") << int(Folder::BindfsForwardingLocks);
 }
 
 void tst_FileLocker::liveRunIsNeverTakenOver()
@@ -741,6 +758,11 @@ void tst_FileLocker::staleLockIsTakenOver_data()
     QTest::newRow("sandboxed program that was killed") << "sandbox";
     QTest::newRow("empty lock file") << "empty";
     QTest::newRow("not JSON") << "garbage";
+    // A lock that outlived its holder, as some FUSE folders that forward locks keep it: the
+    // holder's process id tells, in the boot and namespace it was recorded in.
+    QTest::newRow("lock kept after its program ended") << "kept";
+    QTest::newRow("lock kept, its program's id given to another") << "kept, id given again";
+    QTest::newRow("lock kept by a process it was handed on to") << "handed on";
 }
 
 void tst_FileLocker::staleLockIsTakenOver()
@@ -748,6 +770,13 @@ void tst_FileLocker::staleLockIsTakenOver()
     QFETCH(QString, leftBy);
 
     qint64 deadPid = 0;
+    HeldLock kept;
+    std::optional<DocumentTesting::RunningProcess> other;
+    qint64 keeper = 0;
+    const auto endKeeper = qScopeGuard([&keeper] {
+        if (keeper > 0)
+            ::kill(pid_t(keeper), SIGKILL);
+    });
     const auto writeLock = [this](qint64 pid, const QJsonObject &more) {
         QJsonObject lock { { "pid", pid }, { "host", QSysInfo::machineHostName() },
             { "id", "{crashed}" } };
@@ -796,6 +825,33 @@ void tst_FileLocker::staleLockIsTakenOver()
         deadPid = DocumentTesting::endedProcessId();
         QVERIFY(deadPid > 0);
         QVERIFY(writeFile(m_lockFile, QJsonDocument(runRecord(deadPid, "{crashed}")).toJson()));
+    } else if (leftBy.startsWith(QLatin1String("kept"))) {
+        QJsonObject lock = runRecord(DocumentTesting::endedProcessId(), "{crashed}");
+        if (leftBy.endsWith(QLatin1String("again"))) {
+            const qint64 pid = other.emplace().pid();
+            lock.insert(QStringLiteral("pid"), pid);
+            lock.insert(QStringLiteral("start"), FileLocker::processStartTime(pid) + 1);
+        }
+        lock.insert(QStringLiteral("held"), true);
+        deadPid = lock.value("pid").toInteger();
+        QVERIFY(HeldLock::writeFile(
+            m_lockFile, [&lock](bool) { return QJsonDocument(lock).toJson(); }, &kept));
+        QVERIFY(kept.isHeld());
+    } else if (leftBy == QLatin1String("handed on")) {
+        // Another run of this program takes the lock, hands it on to a process of its own, and
+        // ends.
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--hold-lock-hand-on-and-exit"), m_document });
+        QVERIFY(child.waitForStarted(60000));
+        const qint64 pid = child.processId();
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        keeper = child.readAllStandardOutput().trimmed().toLongLong();
+        QVERIFY(keeper > 0);
+        deadPid = readJson(m_lockFile).value("pid").toInteger();
+        QCOMPARE(deadPid, pid);
+        QCOMPARE(HeldLock::stateOf(m_lockFile), HeldLock::Held);
     } else {
         QVERIFY(writeFile(m_lockFile, leftBy == QLatin1String("empty") ? "" : "not json"));
     }
@@ -828,6 +884,10 @@ void tst_FileLocker::liveOrUnknownLockHolds_data()
     QTest::newRow("another process's id, started at another time") << "other id again";
     // The holder's lock tells, whatever its id says here.
     QTest::newRow("lock held, its id naming no process here") << "held";
+    QTest::newRow("lock held, its id naming no process of its namespace here")
+        << "held, other namespace";
+    // Its holder's id names a process here: the holder, for all this program can tell.
+    QTest::newRow("lock held, its process running") << "held, running";
     // An id names a process only in the PID namespace it was given in: older programs did not
     // record it, and a sandbox has one of its own.
     QTest::newRow("ended process, no namespace recorded") << "no namespace";
@@ -848,9 +908,17 @@ void tst_FileLocker::liveOrUnknownLockHolds()
         lock.insert(QStringLiteral("host"), QStringLiteral("elsewhere.example"));
     } else if (record == QLatin1String("no host")) {
         lock.remove(QStringLiteral("host"));
-    } else if (record == QLatin1String("held")) {
+    } else if (record.startsWith(QLatin1String("held"))) {
         lock.insert(QStringLiteral("boot"), FileLocker::bootId());
         lock.insert(QStringLiteral("held"), true);
+        if (record.endsWith(QLatin1String("namespace")))
+            lock.insert(QStringLiteral("pidNamespace"), QStringLiteral("pid:[1]"));
+        if (record.endsWith(QLatin1String("running"))) {
+            const qint64 pid = other.emplace().pid();
+            lock.insert(QStringLiteral("pid"), pid);
+            lock.insert(QStringLiteral("start"), FileLocker::processStartTime(pid));
+            lock.insert(QStringLiteral("pidNamespace"), FileLocker::pidNamespace());
+        }
     } else if (record.endsWith(QLatin1String("namespace"))) {
         lock.insert(QStringLiteral("boot"), FileLocker::bootId());
         if (record.startsWith(QLatin1String("other")))
@@ -867,7 +935,7 @@ void tst_FileLocker::liveOrUnknownLockHolds()
             QStringLiteral("start"), start + (record.endsWith(QLatin1String("again")) ? 1 : 0));
         lock.insert(QStringLiteral("boot"), FileLocker::bootId());
     }
-    if (record == QLatin1String("held")) {
+    if (record.startsWith(QLatin1String("held"))) {
         QVERIFY(HeldLock::writeFile(
             m_lockFile, [&lock](bool) { return QJsonDocument(lock).toJson(); }, &held));
         QVERIFY(held.isHeld());
@@ -1209,6 +1277,30 @@ int main(int argc, char *argv[])
         FileLocker locker;
         locker.setFilePath(QString::fromLocal8Bit(argv[2]));
         std::_Exit(locker.canWrite() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+
+    // Run as a child by staleLockIsTakenOver: takes the lock, hands its descriptors on to a
+    // process of its own that keeps them (for two minutes at most, or until killed) and tells
+    // its id, and ends without releasing the lock.
+    if (argc == 3 && qstrcmp(argv[1], "--hold-lock-hand-on-and-exit") == 0) {
+        QCoreApplication app(argc, argv);
+        FileLocker locker;
+        locker.setFilePath(QString::fromLocal8Bit(argv[2]));
+        if (!locker.canWrite())
+            std::_Exit(EXIT_FAILURE);
+        std::fflush(stdout);
+        const pid_t keeper = ::fork();
+        if (keeper == 0) {
+            const int nothing = ::open("/dev/null", O_RDWR);
+            for (int fd = 0; fd < 3; ++fd)
+                ::dup2(nothing, fd);
+            ::alarm(120);
+            for (;;)
+                ::pause();
+        }
+        std::printf("%d\n", int(keeper));
+        std::fflush(stdout);
+        std::_Exit(keeper > 0 ? EXIT_SUCCESS : EXIT_FAILURE);
     }
 
     // Run as a child by the tests of live holders: tells what its locker saw of the lock, then
