@@ -525,7 +525,7 @@ void FileLocker::evaluateLock()
             || (!ownFile
                 && (ownId || seen.state == UnusableLockFile
                     || isStaleLock(info, seen.holder, seen.identity)))) {
-            if (!HeldLock::removeFile(m_lockFilePath, seen.identity))
+            if (!HeldLock::removeFile(m_lockFilePath, seen.identity, seen.holder == HeldLock::Free))
                 continue;
             QJsonObject own;
             const HeldLock::CreateResult created = createLockFile(&own);
