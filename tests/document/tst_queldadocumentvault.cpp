@@ -634,6 +634,9 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered_data()
         << true << "lock free" << true << "file" << true << QString();
     QTest::newRow("file's work, run holds its lock")
         << true << "lock held" << true << "file" << false << QString();
+    // Some FUSE folders that forward locks keep a lock after its holder has gone.
+    QTest::newRow("file's work, run's process gone, its lock kept")
+        << true << "lock kept" << true << "file" << true << QString();
     QTest::newRow("file's work, run's lock file missing")
         << true << "lock missing" << true << "file" << false << QString();
     QTest::newRow("file's work, another machine's run")
@@ -693,11 +696,13 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
         QDir().mkpath(sessionFolder());
         if (run == QStringLiteral("lock free"))
             DocumentTesting::writeFile(lockPath, QByteArray());
-        if (run == QStringLiteral("lock held")) {
+        if (run == QStringLiteral("lock held") || run == QStringLiteral("lock kept")) {
             QVERIFY(HeldLock::writeFile(
                 lockPath, [](bool) { return QByteArray(); }, &runLock));
             QVERIFY(runLock.isHeld());
         }
+        if (run == QStringLiteral("lock held"))
+            record.insert(QStringLiteral("pidNamespace"), QStringLiteral("pid:[1]"));
         record.insert(QStringLiteral("lockFile"), HeldLock::identityOf(lockPath));
     }
     // A process of the recorded id runs: this one, or another program's; started when the run
