@@ -475,6 +475,7 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
         emit justSaved();
         m_progressReport->finish();
         setReadOnly(false);
+        DocumentFileSystem::reachSaveStep(DocumentFileSystem::SaveReported);
         return;
     }
 
