@@ -234,6 +234,11 @@ public:
     // that the newest save written held: it holds every change up to that count.
     quint64 changeCount() const { return m_changeCount; }
     quint64 savedChangeCount() const { return m_savedChangeCount; }
+    // What tells a header from any other (a digest of its bytes as the file holds them), and
+    // that of the header the document's file holds as this run last read or wrote it: by it
+    // the vault tells which of a run's saves a file is (see saveAskedFor()).
+    static QByteArray headerDigest(const QByteArray &header);
+    QByteArray fileHeaderDigest() const { return m_fileHeaderDigest; }
     Q_PROPERTY(QString primaryCollaborator READ primaryCollaborator NOTIFY collaboratorsChanged)
     QString primaryCollaborator() const;
     Q_PROPERTY(QStringList otherCollaborators READ otherCollaborators NOTIFY collaboratorsChanged)
@@ -485,6 +490,10 @@ signals:
     void aboutToReset();
     void aboutToSave();
     void justSaved();
+    // A save is about to be handed to the container: what it will write, the digest of its
+    // header (headerDigest()) and the writer's changes it holds. Those who must know of it
+    // before it replaces a file (the vault's record of the run) hear of it here.
+    void saveAskedFor(const QByteArray &headerDigest, quint64 changeCount);
     void savingChanged();
     void saveFailedChanged();
     void openedAnonymously(const QString &fileName);
@@ -530,7 +539,8 @@ private:
     // A save asked for and not yet reported: the file it writes (target: the file as saves
     // tell files apart, see runSaveSanityChecks(), and the name the container writes and
     // reports it by; fileName: as the document names it), the document id written into it,
-    // the changes counted when it was asked for, and whether it is an auto-save.
+    // the changes counted when it was asked for, whether it is an auto-save, and the digest
+    // of the header it writes.
     struct PendingSave
     {
         QString target;
@@ -542,6 +552,7 @@ private:
         quint64 number = 0;
         // The lock of another file that the document takes when the save succeeds.
         std::shared_ptr<FileLocker> lock;
+        QByteArray headerDigest;
     };
     // The report of a save written in the background.
     void onBackgroundSaveFinished(bool success, const QString &target);
@@ -601,6 +612,7 @@ private:
     // and those that the newest save written held.
     quint64 m_changeCount = 0;
     quint64 m_savedChangeCount = 0;
+    QByteArray m_fileHeaderDigest;
     // The name m_fileTarget was found for (see openFileTarget()).
     QString m_targetedFileName;
     QString m_fileTarget;

@@ -250,6 +250,7 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
     if (!anonymous) {
         m_targetedFileName = file.fileName;
         m_fileTarget = file.target;
+        m_fileHeaderDigest = headerDigest(m_container.header());
     }
     emit fileNameChanged();
     if (file.lockProbe)

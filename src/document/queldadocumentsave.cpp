@@ -14,6 +14,7 @@
 #include "document/filemodificationtracker.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -373,7 +374,8 @@ void QueldaDocument::saveAs(const QString &fileName)
         writeJsonCopy(name, bytes);
 
     const PendingSave save { target, name, documentId, m_changeCount, m_autoSaving,
-        ++m_savesAskedFor, otherLock };
+        ++m_savesAskedFor, otherLock, headerDigest(bytes) };
+    emit saveAskedFor(save.headerDigest, save.changeCount);
     // The container reports only the newest save of a file: this one takes the place of any
     // other of the same file.
     const bool wasSaving = isSaving();
@@ -484,6 +486,7 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
             setFileName(save.fileName);
         m_targetedFileName = save.fileName;
         m_fileTarget = save.target;
+        m_fileHeaderDigest = save.headerDigest;
         setCreatedOnThisComputer(true);
         m_lastSaveSucceeded = true;
         setSaveFailed(false);
@@ -527,6 +530,11 @@ QString QueldaDocument::openFileTarget() const
     if (m_fileName == m_targetedFileName && !m_fileTarget.isEmpty())
         return m_fileTarget;
     return QFileInfo(m_fileName).absoluteFilePath();
+}
+
+QByteArray QueldaDocument::headerDigest(const QByteArray &header)
+{
+    return QCryptographicHash::hash(header, QCryptographicHash::Blake2b_256);
 }
 
 void QueldaDocument::finishBackgroundWork()
