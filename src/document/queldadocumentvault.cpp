@@ -435,8 +435,11 @@ void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
         forgetUnsettledWork(path, false);
 
     // Recorded before the copy is written: a crash meanwhile leaves a record of the copy as
-    // it was, or of none, which the next run drops.
-    recordSession();
+    // it was, or of none, which the next run drops. A copy under a new name (the document was
+    // saved under another since) is recorded once written: until then the record names the
+    // copy written before, which holds the work too.
+    if (m_writtenCopy.isEmpty() || m_writtenCopy == path || !QFileInfo::exists(m_writtenCopy))
+        recordSession();
     m_writtenCopy = path;
     // The document is read here, on its thread; only the writing goes elsewhere. Its cover
     // photo stays inside the copy, where the list of copies reads it.
@@ -502,6 +505,9 @@ void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &erro
         return;
     }
     m_copyFailureReported = false;
+    // A copy under a new name is recorded now (see saveToVault()).
+    if (path == m_writtenCopy)
+        recordSession();
     updateModelFromFolderLater();
 }
 
@@ -570,8 +576,14 @@ void QueldaDocumentVault::onDocumentSaved()
     if (at < 0)
         m_saves.prepend(written);
     if (holdsUnsavedWork(m_document)) {
-        if (!m_sessionRecord.isEmpty())
+        // Saved under another name, with work since: that work is copied under the new name
+        // now, not at the writer's next change, which may never come.
+        if (!m_writtenCopy.isEmpty() && m_writtenCopy != vaultFilePath()) {
+            m_changeCount = std::max(m_changeCount, 1);
+            saveToVault();
+        } else if (!m_sessionRecord.isEmpty()) {
             recordSession();
+        }
         return;
     }
     // The copy under the document's present name, and the one this run wrote under the name

@@ -521,35 +521,41 @@ void tst_QueldaDocumentVault::endAfterAFailedSaveLeavesTheWorkOffered()
 // ran is older than the file and may hold what was typed meanwhile. After a crash, before the
 // save replaced the file, after, or after its report, that copy is offered while the file is
 // one of the run's saves, and one that holds less than the file is not; a file written again
-// since by another program is judged by time, and holds the copy's work when it is newer.
+// since by another program is judged by time, and holds the copy's work when it is newer. A
+// save under another name leaves the work typed meanwhile to that file.
 void tst_QueldaDocumentVault::wordsTypedDuringASaveAreOffered_data()
 {
     QTest::addColumn<DocumentFileSystem::SaveStep>("endsAt");
+    QTest::addColumn<bool>("underAnotherName");
     QTest::addColumn<bool>("typedDuringTheSave");
     QTest::addColumn<bool>("fileWrittenSince");
     QTest::addColumn<bool>("offered");
     QTest::newRow("file as the save left it")
-        << DocumentFileSystem::SaveReported << true << false << true;
+        << DocumentFileSystem::SaveReported << false << true << false << true;
     QTest::newRow("file written again since")
-        << DocumentFileSystem::SaveReported << true << true << false;
+        << DocumentFileSystem::SaveReported << false << true << true << false;
     QTest::newRow("ended before the file was replaced")
-        << DocumentFileSystem::OwnershipChecked << true << false << true;
+        << DocumentFileSystem::OwnershipChecked << false << true << false << true;
     QTest::newRow("ended once the file was replaced")
-        << DocumentFileSystem::ArchiveRenamed << true << false << true;
+        << DocumentFileSystem::ArchiveRenamed << false << true << false << true;
     QTest::newRow("ended once the file was replaced, copy older than the save")
-        << DocumentFileSystem::ArchiveRenamed << false << false << false;
+        << DocumentFileSystem::ArchiveRenamed << false << false << false << false;
+    QTest::newRow("saved under another name")
+        << DocumentFileSystem::SaveReported << true << true << false << true;
 }
 
 void tst_QueldaDocumentVault::wordsTypedDuringASaveAreOffered()
 {
     QFETCH(DocumentFileSystem::SaveStep, endsAt);
+    QFETCH(bool, underAnotherName);
     QFETCH(bool, typedDuringTheSave);
     QFETCH(bool, fileWrittenSince);
     QFETCH(bool, offered);
     startWriting();
     QueldaDocument *doc = document();
-    const QString path = m_dir->filePath(QStringLiteral("typed on.quelda"));
-    doc->saveAs(path);
+    doc->saveAs(m_dir->filePath(QStringLiteral("typed on.quelda")));
+    const QString path = m_dir->filePath(
+        underAnotherName ? QStringLiteral("typed on, 2.quelda") : QStringLiteral("typed on.quelda"));
     const QString first = QStringLiteral("She reads the letter.");
     const QString second = QStringLiteral("She burns it.");
     if (!typedDuringTheSave) {
@@ -564,7 +570,10 @@ void tst_QueldaDocumentVault::wordsTypedDuringASaveAreOffered()
 
     HeldSaves held(endsAt);
     QSignalSpy saved(doc, &QueldaDocument::justSaved);
-    doc->saveInBackground();
+    if (underAnotherName)
+        doc->saveAsInBackground(path);
+    else
+        doc->saveInBackground();
     if (typedDuringTheSave) {
         edit(first + QLatin1Char(' ') + second);
         vault()->saveToVault();
@@ -586,7 +595,7 @@ void tst_QueldaDocumentVault::wordsTypedDuringASaveAreOffered()
     const QByteArray written = DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"));
     QVERIFY(!written.contains(second.toUtf8()));
     QCOMPARE(written.contains(first.toUtf8()), endsAt >= DocumentFileSystem::ArchiveRenamed);
-    if (endsAt >= DocumentFileSystem::ArchiveRenamed)
+    if (endsAt >= DocumentFileSystem::ArchiveRenamed && !underAnotherName)
         QVERIFY(QFileInfo(copy).lastModified() <= QFileInfo(path).lastModified());
     if (fileWrittenSince) {
         // Another program's save of both, after the copy.
