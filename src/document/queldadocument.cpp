@@ -298,6 +298,7 @@ void QueldaDocument::reset()
     }
     setSpellCheckIgnoreList(QStringList());
     setFileName(QString());
+    m_fileHeaderDigest.clear();
     setSaveFailed(false);
     if (!m_userData.isEmpty()) {
         m_userData = QJsonObject();

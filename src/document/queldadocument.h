@@ -234,6 +234,11 @@ public:
     // that the newest save written held: it holds every change up to that count.
     quint64 changeCount() const { return m_changeCount; }
     quint64 savedChangeCount() const { return m_savedChangeCount; }
+    // What tells a header from any other (a digest of its bytes as the file holds them), and
+    // that of the header the document's file holds as this run last read or wrote it: by it
+    // the vault tells which of a run's saves a file is (see saveAskedFor()).
+    static QByteArray headerDigest(const QByteArray &header);
+    QByteArray fileHeaderDigest() const { return m_fileHeaderDigest; }
     Q_PROPERTY(QString primaryCollaborator READ primaryCollaborator NOTIFY collaboratorsChanged)
     QString primaryCollaborator() const;
     Q_PROPERTY(QStringList otherCollaborators READ otherCollaborators NOTIFY collaboratorsChanged)
@@ -334,6 +339,10 @@ public:
     // writable, in a writable folder, the document not locked to another computer); false
     // with the first problem on the error report.
     bool runSaveSanityChecks(const QString &fileName);
+    // The same, and *target receives the file the name stands for, as saves tell files apart:
+    // its canonical path, or for a file not there yet its folder's and its name. Asked of the
+    // folder with the checks, off the window's thread.
+    bool runSaveSanityChecks(const QString &fileName, QString *target);
     // The trimmed name ending in ".quelda"; for an existing folder, a new name inside it.
     static QString polishFileName(const QString &fileName);
 
@@ -481,6 +490,10 @@ signals:
     void aboutToReset();
     void aboutToSave();
     void justSaved();
+    // A save is about to be handed to the container: what it will write, the digest of its
+    // header (headerDigest()) and the writer's changes it holds. Those who must know of it
+    // before it replaces a file (the vault's record of the run) hear of it here.
+    void saveAskedFor(const QByteArray &headerDigest, quint64 changeCount);
     void savingChanged();
     void saveFailedChanged();
     void openedAnonymously(const QString &fileName);
@@ -523,9 +536,11 @@ private:
     // container's result (true at once for a background save).
     bool writeContainer(
         const QString &fileName, bool encipherHeader, const std::function<bool()> &ownsTarget);
-    // A save asked for and not yet reported: the file it writes (target, its absolute path,
-    // as the container reports it; fileName as the document names it), the document id written
-    // into it, the changes counted when it was asked for, and whether it is an auto-save.
+    // A save asked for and not yet reported: the file it writes (target: the file as saves
+    // tell files apart, see runSaveSanityChecks(), and the name the container writes and
+    // reports it by; fileName: as the document names it), the document id written into it,
+    // the changes counted when it was asked for, whether it is an auto-save, and the digest
+    // of the header it writes.
     struct PendingSave
     {
         QString target;
@@ -537,6 +552,7 @@ private:
         quint64 number = 0;
         // The lock of another file that the document takes when the save succeeds.
         std::shared_ptr<FileLocker> lock;
+        QByteArray headerDigest;
     };
     // The report of a save written in the background.
     void onBackgroundSaveFinished(bool success, const QString &target);
@@ -571,6 +587,9 @@ private:
     bool applyDocumentFile(QueldaDocumentFile &file, bool anonymous);
     // Whether fileName names the open document's file, whatever its spelling.
     bool isOpenFile(const QString &fileName) const;
+    // The open file as saves tell files apart (PendingSave::target): as the load or the save
+    // that gave the document its name found it, else the name's absolute path.
+    QString openFileTarget() const;
     void runEarlyMigrations(const QVersionNumber &version);
     void remapSceneColors(const QVersionNumber &version);
     void runFormatMigrations(const QVersionNumber &version);
@@ -593,8 +612,12 @@ private:
     // and those that the newest save written held.
     quint64 m_changeCount = 0;
     quint64 m_savedChangeCount = 0;
+    QByteArray m_fileHeaderDigest;
+    // The name m_fileTarget was found for (see openFileTarget()).
+    QString m_targetedFileName;
+    QString m_fileTarget;
     QList<PendingSave> m_pendingSaves;
-    // By the absolute path of the file they lock (see keepLockForPendingSaves()).
+    // By the file they lock, as PendingSave::target names it (see keepLockForPendingSaves()).
     QHash<QString, std::shared_ptr<FileLocker>> m_locksKeptForSaves;
     quint64 m_savesAskedFor = 0;
     // The number of the newest save that succeeded: an older one reported later changes

@@ -1,5 +1,6 @@
 #include "document/queldadocumentbackups.h"
 
+#include "core/documentfilesystem.h"
 #include "core/utilstmath.h"
 #include "document/backupcopy.h"
 #include "document/queldafileinfo.h"
@@ -640,6 +641,12 @@ QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int m
     qint64 nowSeconds, bool *listWasEmpty, bool keep, const QString &snapshot,
     const QString &heldSource)
 {
+    // Told once the lock is let go, so that a test that holds the step holds no other backup.
+    bool taken = false;
+    const auto told = qScopeGuard([&taken] {
+        if (taken)
+            DocumentFileSystem::reachSaveStep(DocumentFileSystem::BackupTaken);
+    });
     const QMutexLocker locker(&backupsMutex());
     // A snapshot is this call's to settle: copied, or left for the next call to take up.
     const auto settled = qScopeGuard([&snapshot] {
@@ -709,6 +716,7 @@ QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int m
         if (QDir::cleanPath(path) != QDir::cleanPath(target))
             removeBackup(path);
     }
+    taken = true;
     return target;
 }
 

@@ -164,6 +164,7 @@ bool QueldaDocument::readDocumentFile(
     }
 
     file.fileName = fileName;
+    file.target = canonicalPath;
     file.container = std::make_unique<DocumentFileSystem>();
     DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
     const bool acceptHighlyPacked = !accepted.isEmpty() && accepted == canonicalPath;
@@ -246,6 +247,11 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
     file.container.reset();
 
     m_fileName = file.fileName;
+    if (!anonymous) {
+        m_targetedFileName = file.fileName;
+        m_fileTarget = file.target;
+        m_fileHeaderDigest = headerDigest(m_container.header());
+    }
     emit fileNameChanged();
     if (file.lockProbe)
         m_fileLocker->takeLockFrom(*file.lockProbe);

@@ -14,6 +14,7 @@
 #include "document/filemodificationtracker.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,11 @@ QString QueldaDocument::polishFileName(const QString &fileName)
 
 bool QueldaDocument::runSaveSanityChecks(const QString &fileName)
 {
+    return runSaveSanityChecks(fileName, nullptr);
+}
+
+bool QueldaDocument::runSaveSanityChecks(const QString &fileName, QString *target)
+{
     const QString name = fileName.trimmed();
     if (name.isEmpty()) {
         m_errorReport->setErrorMessage(tr("File name cannot be empty"));
@@ -152,10 +158,12 @@ bool QueldaDocument::runSaveSanityChecks(const QString &fileName)
     // these checks goes to that folder only when it has just answered.
     enum FolderAnswer { Writable, FileNotWritable, FolderNotWritable };
     const auto answer = std::make_shared<std::atomic<int>>(Writable);
+    // Read only once the look has ended in time.
+    const auto found = std::make_shared<QString>();
     const QString folderPath = QFileInfo(name).absolutePath();
     const bool answered = FileSystemLook::runAwhile(
         folderPath,
-        [name, answer](const QString &folder) {
+        [name, answer, found](const QString &folder) {
             const QFileInfo info(name);
             if (info.exists() && !info.isWritable()) {
                 answer->store(FileNotWritable);
@@ -169,6 +177,11 @@ bool QueldaDocument::runSaveSanityChecks(const QString &fileName)
             }
             probe.close();
             probe.remove();
+            // Two spellings of one file (a link to it, or to its folder) are one file to save.
+            const QString canonical = info.canonicalFilePath();
+            *found = canonical.isEmpty()
+                ? QDir(QDir(folder).canonicalPath()).filePath(info.fileName())
+                : canonical;
         },
         folderAnswerWait);
     if (!answered) {
@@ -191,6 +204,8 @@ bool QueldaDocument::runSaveSanityChecks(const QString &fileName)
         m_errorReport->setErrorMessage(tr("Cannot write into '%1' because it is locked").arg(name));
         return false;
     }
+    if (target)
+        *target = *found;
     return true;
 }
 
@@ -262,12 +277,14 @@ void QueldaDocument::saveAs(const QString &fileName)
     const QString polished = polishFileName(fileName);
     const QString name = polished.isEmpty() ? polished : Utils::File::sanitiseFileName(polished);
     m_errorReport->clear();
-    if (!runSaveSanityChecks(name)) {
+    // Saves of one file keep their order, however the file is spelled: they are told apart by
+    // the file itself.
+    QString target;
+    if (!runSaveSanityChecks(name, &target)) {
         setSaveFailed(true);
         return;
     }
 
-    const QString target = QFileInfo(name).absoluteFilePath();
     // Another file is locked by a lock of its own, which becomes the document's only once the
     // save has written it: until then the open file stays locked. A save of that file still
     // under way holds it already.
@@ -276,7 +293,7 @@ void QueldaDocument::saveAs(const QString &fileName)
     std::function<bool()> ownsTarget;
     if (QFileInfo::exists(name)) {
         FileLocker *lock = m_fileLocker;
-        if (QFileInfo(name).canonicalFilePath() != m_fileLocker->filePath()) {
+        if (target != m_fileLocker->filePath()) {
             for (const PendingSave &pending : std::as_const(m_pendingSaves)) {
                 if (pending.target == target && pending.lock)
                     otherLock = pending.lock;
@@ -357,7 +374,8 @@ void QueldaDocument::saveAs(const QString &fileName)
         writeJsonCopy(name, bytes);
 
     const PendingSave save { target, name, documentId, m_changeCount, m_autoSaving,
-        ++m_savesAskedFor, otherLock };
+        ++m_savesAskedFor, otherLock, headerDigest(bytes) };
+    emit saveAskedFor(save.headerDigest, save.changeCount);
     // The container reports only the newest save of a file: this one takes the place of any
     // other of the same file.
     const bool wasSaving = isSaving();
@@ -367,14 +385,14 @@ void QueldaDocument::saveAs(const QString &fileName)
         m_pendingSaves.append(save);
         if (!wasSaving)
             emit savingChanged();
-        if (!writeContainer(name, encipherHeader, ownsTarget))
+        if (!writeContainer(target, encipherHeader, ownsTarget))
             onBackgroundSaveFinished(false, save.target);
         return;
     }
     if (wasSaving && !isSaving())
         emit savingChanged();
 
-    const bool written = writeContainer(name, encipherHeader, ownsTarget);
+    const bool written = writeContainer(target, encipherHeader, ownsTarget);
     concludeSave(save, written, m_container.errorMessage());
     dropLocksOfFinishedSaves();
     clearBusyMessage();
@@ -422,7 +440,7 @@ void QueldaDocument::keepLockForPendingSaves(const QString &newTarget)
 {
     if (m_fileName.isEmpty() || m_fileLocker->filePath().isEmpty())
         return;
-    const QString target = QFileInfo(m_fileName).absoluteFilePath();
+    const QString target = openFileTarget();
     if (target == newTarget || m_locksKeptForSaves.contains(target)
         || std::none_of(m_pendingSaves.cbegin(), m_pendingSaves.cend(),
             [&target](const PendingSave &pending) { return pending.target == target; }))
@@ -466,6 +484,9 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
         }
         if (save.fileName != m_fileName)
             setFileName(save.fileName);
+        m_targetedFileName = save.fileName;
+        m_fileTarget = save.target;
+        m_fileHeaderDigest = save.headerDigest;
         setCreatedOnThisComputer(true);
         m_lastSaveSucceeded = true;
         setSaveFailed(false);
@@ -475,6 +496,7 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
         emit justSaved();
         m_progressReport->finish();
         setReadOnly(false);
+        DocumentFileSystem::reachSaveStep(DocumentFileSystem::SaveReported);
         return;
     }
 
@@ -497,8 +519,22 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
     m_progressReport->finish();
     // A save refused because another run took the file over, or one that failed while it did:
     // the lock says so now, and the document lets the file go.
-    if (!m_fileName.isEmpty() && save.target == QFileInfo(m_fileName).absoluteFilePath())
+    if (!m_fileName.isEmpty() && save.target == openFileTarget())
         m_fileLocker->canWriteNow();
+}
+
+QString QueldaDocument::openFileTarget() const
+{
+    if (m_fileName.isEmpty())
+        return QString();
+    if (m_fileName == m_targetedFileName && !m_fileTarget.isEmpty())
+        return m_fileTarget;
+    return QFileInfo(m_fileName).absoluteFilePath();
+}
+
+QByteArray QueldaDocument::headerDigest(const QByteArray &header)
+{
+    return QCryptographicHash::hash(header, QCryptographicHash::Blake2b_256);
 }
 
 void QueldaDocument::finishBackgroundWork()
