@@ -11,6 +11,7 @@
 #include "core/utilsmousecursor.h"
 #include "core/filelocker.h"
 #include "core/filesystemlook.h"
+#include "core/pendingedit.h"
 #include "document/filemodificationtracker.h"
 
 #include <QCoreApplication>
@@ -232,6 +233,8 @@ void QueldaDocument::setSaveFailed(bool value)
 void QueldaDocument::saveFile(bool inBackground, bool keepBackup)
 {
     const DocumentSaveWaitCursor waitCursor;
+    // Text still in a field the writer is in belongs in the file.
+    PendingEdits::writeBackAll();
     if (m_readOnly)
         return;
     // A save under another name still under way names the file that this save is for.
@@ -258,6 +261,7 @@ void QueldaDocument::saveFile(bool inBackground, bool keepBackup)
 void QueldaDocument::saveAs(const QString &fileName)
 {
     const DocumentSaveWaitCursor waitCursor;
+    PendingEdits::writeBackAll();
     // An empty name stays empty, for the checks to refuse, rather than become "untitled".
     const QString polished = polishFileName(fileName);
     const QString name = polished.isEmpty() ? polished : Utils::File::sanitiseFileName(polished);
