@@ -11,6 +11,7 @@
 #include "core/fuzzycompare.h"
 #include "core/jsonparts.h"
 #include "core/notification.h"
+#include "core/pendingedit.h"
 #include "core/progressreport.h"
 #include "core/scenecolors.h"
 #include "core/undohub.h"
@@ -336,6 +337,7 @@ bool QueldaDocument::load(const QString &fileName, bool anonymous)
     // all the same.
     if (isSaving())
         m_container.finishPendingWork();
+    PendingEdits::writeBackAll();
     // The open file, under whatever spelling, is read as it is once the save that reset()
     // would make has reached it; otherwise the older file would replace the newer project.
     const bool openFile = isOpenFile(fileName);

@@ -11,6 +11,7 @@
 #include "core/utilsmousecursor.h"
 #include "core/filelocker.h"
 #include "core/filesystemlook.h"
+#include "core/pendingedit.h"
 #include "document/filemodificationtracker.h"
 
 #include <QCoreApplication>
@@ -247,6 +248,8 @@ void QueldaDocument::setSaveFailed(bool value)
 void QueldaDocument::saveFile(bool inBackground, bool keepBackup)
 {
     const DocumentSaveWaitCursor waitCursor;
+    // Text still in a field the writer is in belongs in the file.
+    PendingEdits::writeBackAll();
     if (m_readOnly)
         return;
     // A save under another name still under way names the file that this save is for.
@@ -273,6 +276,7 @@ void QueldaDocument::saveFile(bool inBackground, bool keepBackup)
 void QueldaDocument::saveAs(const QString &fileName)
 {
     const DocumentSaveWaitCursor waitCursor;
+    PendingEdits::writeBackAll();
     // An empty name stays empty, for the checks to refuse, rather than become "untitled".
     const QString polished = polishFileName(fileName);
     const QString name = polished.isEmpty() ? polished : Utils::File::sanitiseFileName(polished);

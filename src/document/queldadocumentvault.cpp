@@ -4,6 +4,7 @@
 #include "core/errorreport.h"
 #include "core/execlatertimer.h"
 #include "core/filelocker.h"
+#include "core/pendingedit.h"
 #include "core/qobjectserializer.h"
 #include "core/utilsfile.h"
 #include "core/utilstmath.h"
@@ -190,6 +191,9 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
             }
         };
         connect(m_document, &QueldaDocument::documentChanged, this, countChange);
+        // Typing in a field that writes its text back later is a change all the same: the
+        // copy writes it back first (saveToVault()).
+        connect(PendingEdits::instance(), &PendingEdits::edited, this, countChange);
         // A background save that failed leaves its changes unsaved again.
         connect(m_document, &QueldaDocument::modifiedChanged, this, [this, countChange] {
             if (m_document && m_document->isModified())
@@ -398,6 +402,7 @@ bool QueldaDocumentVault::holdsUnsavedWork(const QueldaDocument *document)
 
 void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
 {
+    PendingEdits::writeBackAll();
     m_saveTimer->stop();
     m_pendingSince.invalidate();
     if (m_changeCount <= 0 || !m_enabled)
@@ -519,6 +524,7 @@ void QueldaDocumentVault::finalCopy()
         qApp->removeEventFilter(this);
     // The last chance: whatever the document holds that its file lacks is copied, changes
     // made during a pause after loading included.
+    PendingEdits::writeBackAll();
     const bool unsaved = holdsUnsavedWork(m_document);
     if (unsaved)
         m_changeCount = qMax(m_changeCount, 1);
@@ -533,6 +539,7 @@ void QueldaDocumentVault::finalCopy()
 
 void QueldaDocumentVault::copyChangesNow()
 {
+    PendingEdits::writeBackAll();
     if (m_document && m_changeCount > 0)
         saveToVault();
 }
