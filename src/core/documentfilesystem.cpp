@@ -425,12 +425,12 @@ struct SaveRequest
     std::function<bool()> ownsTarget;
 };
 
-// What tests have a save task call as it begins to write (see setSaveTaskHook()). Saves of
+// What tests have a save call at each of its steps (see setSaveStepHook()). Saves of
 // different files call it at the same time; a new hook waits for the calls under way.
 struct SaveTaskHook
 {
     QReadWriteLock lock;
-    std::function<void()> hook;
+    std::function<void(DocumentFileSystem::SaveStep)> hook;
 };
 
 SaveTaskHook &saveTaskHook()
@@ -439,15 +439,22 @@ SaveTaskHook &saveTaskHook()
     return hook;
 }
 
-// The same for copies (see setCopyTaskHook()).
-SaveTaskHook &copyTaskHook()
+// What tests have every copy call as it begins (see setCopyTaskHook()).
+struct CopyTaskHook
 {
-    static SaveTaskHook hook;
+    QReadWriteLock lock;
+    std::function<void()> hook;
+};
+
+CopyTaskHook &copyTaskHook()
+{
+    static CopyTaskHook hook;
     return hook;
 }
 
-void callTaskHook(SaveTaskHook &hook)
+void callCopyTaskHook()
 {
+    CopyTaskHook &hook = copyTaskHook();
     const QReadLocker locker(&hook.lock);
     if (hook.hook)
         hook.hook();
@@ -530,17 +537,32 @@ QString folderWriteFailure(const QString &folder)
 #endif
 }
 
+#ifdef Q_OS_UNIX
+// A rename reaches the disk with its folder: until the folder is flushed, a power cut may take
+// the new file's name back, after the save has told the writer that it was done. Folders that
+// cannot be flushed (some file systems refuse) are written through already.
+void flushFolder(const QString &folder)
+{
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+#endif
+
 // Zips the staged stored files over the target, with the enciphered header, which is made
 // here, off the container's thread (a plain one is staged already). Touches no container
 // member, so it can run on a pool thread. Empty text on success, else why it failed.
 QString saveTask(const SaveRequest &request)
 {
-    callTaskHook(saveTaskHook());
-
+    DocumentFileSystem::reachSaveStep(DocumentFileSystem::SaveBegun);
     if (request.staged) {
         if (const QString failure = request.staged->finish(); !failure.isEmpty())
             return failure;
     }
+    DocumentFileSystem::reachSaveStep(DocumentFileSystem::StoredFilesStaged);
 
     if (request.encipherHeader) {
         QByteArray bytes;
@@ -551,20 +573,29 @@ QString saveTask(const SaveRequest &request)
             return failure;
     }
 
-    // zipFolder() writes beside the target and replaces it only once the archive is complete,
-    // and only while the target is still this run's to write.
+    // zipFolder() writes beside the target and replaces it only once the archive is complete
+    // and on the disk, and only while the target is still this run's to write.
     bool takenOver = false;
     const auto stillOurs = [&request, &takenOver] {
-        takenOver = !request.ownsTarget();
-        return takenOver ? translated("Another Quelda instance took the file over while it was "
-                                      "being written. The save was cancelled; the file is as "
-                                      "that instance left it.")
-                         : QString();
+        DocumentFileSystem::reachSaveStep(DocumentFileSystem::ArchiveFlushed);
+        takenOver = request.ownsTarget && !request.ownsTarget();
+        if (takenOver)
+            return translated("Another Quelda instance took the file over while it was being "
+                              "written. The save was cancelled; the file is as that instance "
+                              "left it.");
+        DocumentFileSystem::reachSaveStep(DocumentFileSystem::OwnershipChecked);
+        return QString();
     };
     ZipError error;
-    if (zipFolder(QFileInfo(request.target), QDir(request.folder), &error,
-            request.ownsTarget ? std::function<QString()>(stillOurs) : nullptr))
+    if (zipFolder(QFileInfo(request.target), QDir(request.folder), &error, stillOurs,
+            [] { DocumentFileSystem::reachSaveStep(DocumentFileSystem::ArchiveWritten); })) {
+        DocumentFileSystem::reachSaveStep(DocumentFileSystem::ArchiveRenamed);
+#ifdef Q_OS_UNIX
+        flushFolder(QFileInfo(request.target).absolutePath());
+#endif
+        DocumentFileSystem::reachSaveStep(DocumentFileSystem::FolderFlushed);
         return QString();
+    }
     if (takenOver)
         return error.message;
     // The archive's own words for a folder that can no longer be written are often none at
@@ -686,7 +717,7 @@ struct CopyInFlight
 // else why it failed.
 QString copyTask(SaveRequest request)
 {
-    callTaskHook(copyTaskHook());
+    callCopyTaskHook();
     request.header = request.makeHeader();
     QByteArray header;
     if (const QString refusal = headerToWrite(request, &header); !refusal.isEmpty())
@@ -1124,6 +1155,15 @@ void DocumentFileSystem::finishAllPendingWork()
 
 void DocumentFileSystem::setSaveTaskHook(const std::function<void()> &hook)
 {
+    setSaveStepHook(hook ? [hook](SaveStep step) {
+        if (step == SaveBegun)
+            hook();
+    }
+                         : std::function<void(SaveStep)>());
+}
+
+void DocumentFileSystem::setSaveStepHook(const std::function<void(SaveStep)> &hook)
+{
     SaveTaskHook &taskHook = saveTaskHook();
     const QWriteLocker locker(&taskHook.lock);
     taskHook.hook = hook;
@@ -1131,9 +1171,17 @@ void DocumentFileSystem::setSaveTaskHook(const std::function<void()> &hook)
 
 void DocumentFileSystem::setCopyTaskHook(const std::function<void()> &hook)
 {
-    SaveTaskHook &taskHook = copyTaskHook();
+    CopyTaskHook &taskHook = copyTaskHook();
     const QWriteLocker locker(&taskHook.lock);
     taskHook.hook = hook;
+}
+
+void DocumentFileSystem::reachSaveStep(SaveStep step)
+{
+    SaveTaskHook &hook = saveTaskHook();
+    const QReadLocker locker(&hook.lock);
+    if (hook.hook)
+        hook.hook(step);
 }
 
 void DocumentFileSystem::setHeader(const QByteArray &header)

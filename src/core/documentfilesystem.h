@@ -90,6 +90,23 @@ public:
     enum SaveMode { SyncSave = 0, AsyncSave = 1 };
     Q_ENUM(SaveMode)
 
+    // The steps of a save, in their order, as tests see them (setSaveStepHook()). The file is
+    // replaced at ArchiveRenamed; SaveReported follows on the container's thread once the
+    // document, and those who hear of its saves, have taken a success in; BackupTaken once the
+    // backup of the file as it was before is written.
+    enum SaveStep {
+        SaveBegun,
+        StoredFilesStaged,
+        ArchiveWritten,
+        ArchiveFlushed,
+        OwnershipChecked,
+        ArchiveRenamed,
+        FolderFlushed,
+        SaveReported,
+        BackupTaken
+    };
+    Q_ENUM(SaveStep)
+
     explicit DocumentFileSystem(QObject *parent = nullptr);
     // Waits for the saves and copies asked for, so the last save always reaches its file; one
     // that no thread of the pool has taken up is written on this thread.
@@ -247,7 +264,14 @@ public:
     // For tests: called on the thread of every save as it begins to write (an empty function
     // removes it).
     static void setSaveTaskHook(const std::function<void()> &hook);
-    // The same for every copy (saveCopy()).
+    // For tests: called with every step of every save on the thread that takes it (an empty
+    // function removes it), in place of the hook above. It may block there, as a folder that
+    // stalls holds a save.
+    static void setSaveStepHook(const std::function<void(SaveStep)> &hook);
+    // Tells that hook of a step taken elsewhere than in the container (SaveReported,
+    // BackupTaken).
+    static void reachSaveStep(SaveStep step);
+    // For tests: called on the thread of every copy (saveCopy()) as it begins to write.
     static void setCopyTaskHook(const std::function<void()> &hook);
 
     // The threads of the work in the writer's folders: saves, and the backups taken and listed

@@ -15,6 +15,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,97 @@ bool procShowsOwnProcesses()
     static const bool own = QFileInfo(QStringLiteral("/proc/self")).symLinkTarget()
         == QStringLiteral("/proc/") + QString::number(QCoreApplication::applicationPid());
     return own;
+}
+
+// The state letter ("R", "S", "Z" …) and start time of the process of that id, as /proc shows
+// them; false when they cannot be read (no such process, or a /proc of another namespace).
+bool readProcessStatus(qint64 pid, char *state, qint64 *start)
+{
+#ifdef Q_OS_LINUX
+    const bool self = pid == QCoreApplication::applicationPid();
+    if (pid <= 0 || (!self && !procShowsOwnProcesses()))
+        return false;
+    QFile stat(self ? QStringLiteral("/proc/self/stat") : QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses; the start time is
+    // the 22nd field, the 20th after the name.
+    const QByteArray line = stat.read(4096);
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return false;
+    const QList<QByteArray> fields = line.mid(nameEnd + 1).simplified().split(' ');
+    if (fields.size() < 20 || fields.at(0).size() != 1)
+        return false;
+    bool ok = false;
+    const qint64 started = fields.at(19).toLongLong(&ok);
+    if (!ok)
+        return false;
+    if (state)
+        *state = fields.at(0).at(0);
+    if (start)
+        *start = started;
+    return true;
+#else
+    Q_UNUSED(pid)
+    Q_UNUSED(state)
+    Q_UNUSED(start)
+    return false;
+#endif
+}
+
+// Whether the process of that id is in this process's time namespace: read from another, every
+// start time is shifted.
+bool sharesTimeNamespaceWith(qint64 pid)
+{
+#ifdef Q_OS_LINUX
+    char own[128] = {};
+    const ssize_t ownSize = ::readlink("/proc/self/ns/time", own, sizeof(own) - 1);
+    // A system without time namespaces has one clock for all.
+    if (ownSize < 0)
+        return errno == ENOENT;
+    char theirs[128] = {};
+    const QByteArray link = "/proc/" + QByteArray::number(pid) + "/ns/time";
+    const ssize_t theirSize = ::readlink(link.constData(), theirs, sizeof(theirs) - 1);
+    return theirSize == ownSize && std::memcmp(own, theirs, size_t(ownSize)) == 0;
+#else
+    Q_UNUSED(pid)
+    return false;
+#endif
+}
+
+// Whether the run that wrote the record is known to be gone, whatever lock its file still
+// shows: some FUSE folders that forward locks keep a lock after its holder has ended, until the
+// file goes. Only a record of this boot and this process-id namespace tells, and only when no
+// process of its id runs now, or one that has ended and waits to be reaped, or one that started
+// at another time than recorded (its id given again). A process that cannot be asked, or of
+// another time namespace, counts as the recorded one.
+bool hasRecordedRunEnded(const QJsonObject &record)
+{
+#ifdef Q_OS_UNIX
+    const QString boot = record.value(QStringLiteral("boot")).toString();
+    const QString ownNamespace = FileLocker::pidNamespace();
+    if (boot.isEmpty() || boot != FileLocker::bootId() || ownNamespace.isEmpty()
+        || record.value(QStringLiteral("pidNamespace")).toString() != ownNamespace)
+        return false;
+    const qint64 pid = record.value(QStringLiteral("pid")).toInteger();
+    if (pid <= 0)
+        return false;
+    // Signal 0 only asks whether the process exists; EPERM means it does, as another user's.
+    if (::kill(pid_t(pid), 0) != 0)
+        return errno == ESRCH;
+    char state = 0;
+    qint64 start = -1;
+    if (!readProcessStatus(pid, &state, &start))
+        return false;
+    if (state == 'Z' || state == 'X')
+        return true;
+    const qint64 recorded = record.value(QStringLiteral("start")).toInteger(-1);
+    return recorded >= 0 && start != recorded && sharesTimeNamespaceWith(pid);
+#else
+    Q_UNUSED(record)
+    return false;
+#endif
 }
 
 void addHolderIdentity(QJsonObject *record, bool held, const QString &lockFile)
@@ -166,29 +258,8 @@ void FileLocker::setupLock()
 
 qint64 FileLocker::processStartTime(qint64 pid)
 {
-#ifdef Q_OS_LINUX
-    const bool self = pid == QCoreApplication::applicationPid();
-    if (pid <= 0 || (!self && !procShowsOwnProcesses()))
-        return -1;
-    QFile stat(self ? QStringLiteral("/proc/self/stat") : QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // "pid (name) state ppid ...": the name may hold spaces and parentheses; the start time is
-    // the 22nd field, the 20th after the name.
-    const QByteArray line = stat.read(4096);
-    const qsizetype nameEnd = line.lastIndexOf(')');
-    if (nameEnd < 0)
-        return -1;
-    const QList<QByteArray> fields = line.mid(nameEnd + 1).simplified().split(' ');
-    if (fields.size() < 20)
-        return -1;
-    bool ok = false;
-    const qint64 start = fields.at(19).toLongLong(&ok);
-    return ok ? start : -1;
-#else
-    Q_UNUSED(pid)
-    return -1;
-#endif
+    qint64 start = -1;
+    return readProcessStatus(pid, nullptr, &start) ? start : -1;
 }
 
 QString FileLocker::bootId()
@@ -231,7 +302,7 @@ bool FileLocker::isHolderRunning(
     const QJsonObject &record, HeldLock::State lock, const QString &lockFile)
 {
     if (lock == HeldLock::Held)
-        return true;
+        return !hasRecordedRunEnded(record);
     const QString boot = record.value(QStringLiteral("boot")).toString();
     const QString thisBoot = bootId();
     if (!boot.isEmpty() && !thisBoot.isEmpty() && boot != thisBoot)
@@ -454,7 +525,7 @@ void FileLocker::evaluateLock()
             || (!ownFile
                 && (ownId || seen.state == UnusableLockFile
                     || isStaleLock(info, seen.holder, seen.identity)))) {
-            if (!HeldLock::removeFile(m_lockFilePath, seen.identity))
+            if (!HeldLock::removeFile(m_lockFilePath, seen.identity, seen.holder == HeldLock::Free))
                 continue;
             QJsonObject own;
             const HeldLock::CreateResult created = createLockFile(&own);

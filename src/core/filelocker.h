@@ -105,11 +105,13 @@ public:
     // Whether the run of a record of this machine ("pid", "boot", "pidNamespace", "held" and
     // "lockFile", as a lock file holds them) still runs, given the state of the HeldLock on the
     // file it would hold and that file's identity (HeldLock::identityOf(); empty when not
-    // known): a held lock runs; a record of an earlier boot has ended; a record whose writer
-    // took the lock on that very file has ended when the lock is free, and is in doubt when the
-    // file cannot be asked. Otherwise (no such locks where it lies, a copy put in the file's
-    // place) its process id tells (see isProcessRunning()), but only within the process-id
-    // namespace it was recorded in. True when that cannot be told (a record of another
+    // known): a held lock runs, unless the record is of this boot and process-id namespace and
+    // no process of its id runs now, or one that started at another time (a folder that forwards
+    // locks may keep one after its holder has gone); a record of an earlier boot has ended; a
+    // record whose writer took the lock on that very file has ended when the lock is free, and
+    // is in doubt when the file cannot be asked. Otherwise (no such locks where it lies, a copy put
+    // in the file's place) its process id tells (see isProcessRunning()), but only within the
+    // process-id namespace it was recorded in. True when that cannot be told (a record of another
     // namespace, or of none, as older programs wrote them), so that doubt never takes over a
     // lock or offers a live run's work as lost.
     static bool isHolderRunning(

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
@@ -22,6 +24,32 @@
 
 namespace {
 
+struct RemovalHook
+{
+    QMutex mutex;
+    std::function<void(HeldLock::RemovalStep, const QString &)> hook;
+};
+
+// Never destroyed: a removal may still run on a thread of its own while the program's statics
+// go.
+RemovalHook &removalHook()
+{
+    static RemovalHook *const hook = new RemovalHook;
+    return *hook;
+}
+
+void callRemovalHook(HeldLock::RemovalStep step, const QString &path)
+{
+    std::function<void(HeldLock::RemovalStep, const QString &)> hook;
+    {
+        RemovalHook &hooked = removalHook();
+        const QMutexLocker locker(&hooked.mutex);
+        hook = hooked.hook;
+    }
+    if (hook)
+        hook(step, path);
+}
+
 #ifdef Q_OS_UNIX
 bool lockWhole(int fd)
 {
@@ -33,6 +61,70 @@ bool lockWhole(int fd)
 #else
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 #endif
+}
+
+#ifdef F_OFD_SETLK
+// A removal locks one byte of the file, far beyond any content, while it moves the file
+// aside: apart from the whole file that a holder locks, so that a reader tells a removal under
+// way from a live holder.
+constexpr off_t RemovalByte = (off_t(1) << 62) - 1;
+
+struct flock removalByte()
+{
+    struct flock byte = {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = RemovalByte;
+    byte.l_len = 1;
+    return byte;
+}
+
+bool isRemovalByte(const struct flock &lock)
+{
+    return lock.l_start == RemovalByte && lock.l_len == 1;
+}
+#endif
+
+// Takes the removal's lock of the file at target, of that identity, waiting while another
+// removal holds it: *guard is the descriptor that holds it, or -1 where the system gives no
+// such lock (the removal then goes on without). False when another file stands there already.
+bool lockForRemoval(const QByteArray &target, const QString &identity, int *guard)
+{
+    *guard = -1;
+#ifdef F_OFD_SETLK
+    // Opened for writing, as the lock asks, and never waiting for a writer.
+    const int fd = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno != ENOENT && errno != ENOTDIR;
+    if (HeldLock::identityOf(fd) != identity) {
+        ::close(fd);
+        return false;
+    }
+    struct flock byte = removalByte();
+    bool locked = ::fcntl(fd, F_OFD_SETLK, &byte) == 0;
+    if (!locked && (errno == EAGAIN || errno == EACCES)) {
+        // Another removal is waited for; a holder's lock, which the caller judged to have
+        // outlived its holder, is not.
+        struct flock query = removalByte();
+        const bool removal = ::fcntl(fd, F_OFD_GETLK, &query) == 0
+            && (query.l_type == F_UNLCK || isRemovalByte(query));
+        if (removal) {
+            callRemovalHook(HeldLock::WaitingForAnotherRemoval, QFile::decodeName(target));
+            do {
+                byte = removalByte();
+                locked = ::fcntl(fd, F_OFD_SETLKW, &byte) == 0;
+            } while (!locked && errno == EINTR);
+        }
+    }
+    if (locked)
+        *guard = fd;
+    else
+        ::close(fd);
+#else
+    Q_UNUSED(target)
+    Q_UNUSED(identity)
+#endif
+    return true;
 }
 
 QString identityOfStatus(const struct stat &status)
@@ -327,7 +419,7 @@ HeldLock::CreateResult HeldLock::createFile(const QString &path,
 #endif
 }
 
-bool HeldLock::removeFile(const QString &path, const QString &identity)
+bool HeldLock::removeFile(const QString &path, const QString &identity, bool unheld)
 {
     if (identity.isEmpty())
         return false;
@@ -336,6 +428,16 @@ bool HeldLock::removeFile(const QString &path, const QString &identity)
     if (identityOf(path) != identity)
         return false;
     const QByteArray target = QFile::encodeName(path);
+    // Held until the file is gone: another removal that took the same look at it goes on only
+    // once it is, and then finds another file, or none, in its place.
+    int guard = -1;
+    const auto unguard = qScopeGuard([&guard] {
+        if (guard >= 0)
+            ::close(guard);
+    });
+    if (unheld && (!lockForRemoval(target, identity, &guard) || identityOf(path) != identity))
+        return false;
+    callRemovalHook(AboutToMoveAside, path);
     QByteArray aside = target + QByteArrayLiteral(".XXXXXX");
     const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
     if (fd < 0)
@@ -345,16 +447,28 @@ bool HeldLock::removeFile(const QString &path, const QString &identity)
         ::unlink(aside.constData());
         return false;
     }
-    const bool same = identityOf(QFile::decodeName(aside)) == identity;
-    // Another file took its place since it was looked at: it goes back, unless yet another
-    // was put there meanwhile.
-    if (!same && putBack(aside, target))
-        return false;
-    ::unlink(aside.constData());
-    return same;
+    callRemovalHook(MovedAside, path);
+    if (identityOf(QFile::decodeName(aside)) == identity) {
+        ::unlink(aside.constData());
+        return true;
+    }
+    // Another file took its place since it was looked at, perhaps a live run's lock: it goes
+    // back, lock and all. Should yet another stand there by then, it stays beside it rather
+    // than go, as it may be that run's.
+    putBack(aside, target);
+    return false;
 #else
+    Q_UNUSED(unheld)
     return identityOf(path) == identity && QFile::remove(path);
 #endif
+}
+
+void HeldLock::setRemovalHook(
+    const std::function<void(RemovalStep step, const QString &path)> &hook)
+{
+    RemovalHook &hooked = removalHook();
+    const QMutexLocker locker(&hooked.mutex);
+    hooked.hook = hook;
 }
 
 QString HeldLock::identityOf(int fd)
@@ -391,7 +505,8 @@ HeldLock::State HeldLock::stateOf(int fd)
     query.l_whence = SEEK_SET;
     if (::fcntl(fd, F_OFD_GETLK, &query) != 0)
         return Unknown;
-    return query.l_type == F_UNLCK ? Free : Held;
+    // A removal under way is no holder.
+    return query.l_type == F_UNLCK || isRemovalByte(query) ? Free : Held;
 #else
     if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
         ::flock(fd, LOCK_UN);

@@ -84,9 +84,29 @@ public:
 
     // Removes what stands at path (a link itself, never its target), but only while it is the
     // file of that identity: it is moved aside first and checked there, and what turns out to
-    // be another file is put back. True when the file of that identity was removed. The caller
-    // keeps that file open meanwhile, or a new file could be given its identity.
-    static bool removeFile(const QString &path, const QString &identity);
+    // be another file is put back, keeping its lock; should yet another file stand there by
+    // then, it stays beside it, never removed. True when the file of that identity was
+    // removed. The caller keeps that file open meanwhile, or a new file could be given its
+    // identity. Where the caller found the file's lock free (a stale lock whose holder has
+    // gone), pass unheld: the removal then locks the file for itself until it is gone (apart
+    // from a holder's lock, so that readers still find it free), waiting while another removal
+    // has it, so that of several runs removing one file at once one goes on at a time and the
+    // others then find it gone; where the system gives no such locks, it goes on without.
+    static bool removeFile(const QString &path, const QString &identity, bool unheld = false);
+
+    // The moments of removeFile() between which another run may act.
+    enum RemovalStep {
+        // Another removal of the file holds its lock: this one waits for it.
+        WaitingForAnotherRemoval,
+        // The file was checked in place and is about to be moved aside.
+        AboutToMoveAside,
+        // What stood at the path is moved aside, not yet told.
+        MovedAside
+    };
+    // For tests: called at each of those moments with the path (an empty function for none),
+    // on the removing thread. It may block, as a run that is slow to go on does.
+    static void setRemovalHook(
+        const std::function<void(RemovalStep step, const QString &path)> &hook);
 
     // The identity of the file open as fd, or of what stands at path (not through a link):
     // its device and inode as text, which tell one file from a copy of it put in its place.
@@ -96,7 +116,8 @@ public:
 
     // Whether a run holds the lock on the file open as fd, or on the file at path (not
     // through a link, and never waiting for a FIFO); *identity (when given) is the identity of
-    // the file asked, empty when none could be opened.
+    // the file asked, empty when none could be opened. A removal under way (removeFile()) holds
+    // none.
     static State stateOf(int fd);
     static State stateOf(const QString &path, QString *identity = nullptr);
 

@@ -84,6 +84,7 @@ list(APPEND QUELDA_SOURCES
     core/flickscrollspeedcontrol.h core/flickscrollspeedcontrol.cpp
     core/itempositionmapper.h core/itempositionmapper.cpp
     core/placeholdervisibility.h core/placeholdervisibility.cpp
+    core/pendingedit.h core/pendingedit.cpp
     core/propertyalias.h core/propertyalias.cpp
     core/resetonchange.h core/resetonchange.cpp
     core/applicationservices.h core/applicationservices.cpp

@@ -11,6 +11,26 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whether the receiver of an event is the item or lies inside it, as its own or as shown.
+bool isWithin(QObject *receiver, QQuickItem *item)
+{
+    for (QObject *o = receiver; o != nullptr; o = o->parent()) {
+        if (o == item)
+            return true;
+    }
+    // Some are only shown inside it, owned elsewhere: a web view's input item, which takes the
+    // keys typed into its page, is no child object of the view.
+    for (auto *o = qobject_cast<QQuickItem *>(receiver); o != nullptr; o = o->parentItem()) {
+        if (o == item)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 TabSequenceManager::TabSequenceManager(QObject *parent)
     : QObject(parent)
 {
@@ -218,14 +238,8 @@ bool TabSequenceManager::eventFilter(QObject *watched, QEvent *event)
     int index = -1;
     for (int i = 0; i < m_items.size() && index < 0; ++i) {
         QQuickItem *item = m_items.at(i)->item();
-        if (item == nullptr || !m_items.at(i)->hasFocus())
-            continue;
-        for (QObject *o = watched; o != nullptr; o = o->parent()) {
-            if (o == item) {
-                index = i;
-                break;
-            }
-        }
+        if (item != nullptr && m_items.at(i)->hasFocus() && isWithin(watched, item))
+            index = i;
     }
     if (index < 0)
         return false;

@@ -629,9 +629,10 @@ bool createArchive(QSaveFile &file, QuaZip &zip, const QFileInfo &archive, ZipEr
 
 // Closes the archive and commits it only when every entry and the closing went well, and
 // beforeReplace (when given) refuses nothing; an uncommitted save file discards its temporary
-// file, leaving the old archive as it was.
+// file, leaving the old archive as it was. written (when given) hears of the complete archive.
 bool finishArchive(QSaveFile &file, QuaZip &zip, bool entriesWritten, const QFileInfo &archive,
-    ZipError *error, const std::function<QString()> &beforeReplace = {})
+    ZipError *error, const std::function<QString()> &beforeReplace = {},
+    const std::function<void()> &written = {})
 {
     zip.close();
     const int closeError = zip.getZipError();
@@ -647,6 +648,8 @@ bool finishArchive(QSaveFile &file, QuaZip &zip, bool entriesWritten, const QFil
                 zipText("Could not write '%1': %2.").arg(path, reason));
         return false;
     }
+    if (written)
+        written();
     if (beforeReplace) {
         // On the disk first, so that the rename follows the question at once.
         file.flush();
@@ -922,7 +925,7 @@ namespace {
 // written again with the entries the log names stored; the last attempt stores every entry.
 template<typename Fill>
 bool writeWholeArchive(const QFileInfo &archive, ZipError *error, Fill fill,
-    const std::function<QString()> &beforeReplace = {})
+    const std::function<QString()> &beforeReplace = {}, const std::function<void()> &written = {})
 {
     constexpr int attempts = 3;
     QSet<QString> stored;
@@ -936,12 +939,12 @@ bool writeWholeArchive(const QFileInfo &archive, ZipError *error, Fill fill,
         ZipWriteLog log;
         log.stored = stored;
         log.storeAll = attempt == attempts;
-        const bool written = fill(zip, buffer, log);
+        const bool filled = fill(zip, buffer, log);
         QSet<QString> more;
-        if (written && attempt < attempts)
+        if (filled && attempt < attempts)
             more = zipEntriesToStore(log, file.pos());
         if (more.isEmpty())
-            return finishArchive(file, zip, written, archive, error, beforeReplace);
+            return finishArchive(file, zip, filled, archive, error, beforeReplace, written);
         zip.close();
         file.cancelWriting();
         stored.unite(more);
@@ -951,14 +954,14 @@ bool writeWholeArchive(const QFileInfo &archive, ZipError *error, Fill fill,
 } // namespace
 
 bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error,
-    const std::function<QString()> &beforeReplace)
+    const std::function<QString()> &beforeReplace, const std::function<void()> &written)
 {
     return writeWholeArchive(
         archive, error,
         [&](QuaZip &zip, QByteArray &buffer, ZipWriteLog &log) {
             return zipFolderEntries(folder, folder, zip, buffer, log, error);
         },
-        beforeReplace);
+        beforeReplace, written);
 }
 
 bool zipEntries(const QFileInfo &archive, const QDir &folder,

@@ -111,10 +111,11 @@ QHash<QString, QByteArray> readZipEntries(
 // together would, the largest others), so that the program never writes an archive it would
 // not read. False, with the archive unchanged, when it cannot be created or any file cannot be
 // packed; error (when given) says why. beforeReplace, when given, is asked once the archive is
-// complete, just before it takes archive's place: a text it returns cancels the write (nothing of
-// it is left) and is the error's message.
+// complete and on the disk, just before it takes archive's place: a text it returns cancels the
+// write (nothing of it is left) and is the error's message. written, when given, is told once
+// the archive is complete beside archive, before it is flushed to the disk.
 bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error = nullptr,
-    const std::function<QString()> &beforeReplace = {});
+    const std::function<QString()> &beforeReplace = {}, const std::function<void()> &written = {});
 
 // One entry of zipEntries(): the file of the folder at name (relative to it, also the entry's
 // name), or, inMemory, the bytes of data under name.

@@ -3,6 +3,7 @@
 #include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "core/garbagecollector.h"
+#include "core/pendingedit.h"
 #include "core/programchangescope.h"
 #include "core/progressreport.h"
 #include "core/undohub.h"
@@ -216,6 +217,8 @@ void QueldaDocument::writeSetting(const QString &key, const QVariant &value) con
 void QueldaDocument::reset()
 {
     Utils::MouseCursor::setShape(Qt::WaitCursor);
+    // What a field still holds is the project's, for the save and the copy below.
+    PendingEdits::writeBackAll();
 
     // The saves of this project still under way end first, and say how they ended, while the
     // project they speak of is there.
@@ -299,6 +302,7 @@ void QueldaDocument::reset()
     }
     setSpellCheckIgnoreList(QStringList());
     setFileName(QString());
+    m_fileHeaderDigest.clear();
     setSaveFailed(false);
     if (!m_userData.isEmpty()) {
         m_userData = QJsonObject();
@@ -477,6 +481,8 @@ void QueldaDocument::applyAutoSaveTimer()
 
 void QueldaDocument::onAutoSaveTick()
 {
+    // Text still in a field the writer is in is a change to save.
+    PendingEdits::writeBackAll();
     // A save still being written may be held by a folder that stalls, and a look at that
     // folder would hold the window with it; the next tick saves what that save leaves.
     if (!m_modified || m_fileName.isEmpty() || isSaving())
@@ -502,6 +508,7 @@ void QueldaDocument::onAutoSaveTick()
 
 void QueldaDocument::onAboutToQuit()
 {
+    PendingEdits::writeBackAll();
     // Saves and backups under way in the background end and report first: the event loop that
     // would hand over their results turns no more, and a failure leaves the work unsaved, for
     // the vault to keep.

@@ -236,6 +236,11 @@ public:
     // that the newest save written held: it holds every change up to that count.
     quint64 changeCount() const { return m_changeCount; }
     quint64 savedChangeCount() const { return m_savedChangeCount; }
+    // What tells a header from any other (a digest of its bytes as the file holds them), and
+    // that of the header the document's file holds as this run last read or wrote it: by it
+    // the vault tells which of a run's saves a file is (see saveAskedFor()).
+    static QByteArray headerDigest(const QByteArray &header);
+    QByteArray fileHeaderDigest() const { return m_fileHeaderDigest; }
     Q_PROPERTY(QString primaryCollaborator READ primaryCollaborator NOTIFY collaboratorsChanged)
     QString primaryCollaborator() const;
     Q_PROPERTY(QStringList otherCollaborators READ otherCollaborators NOTIFY collaboratorsChanged)
@@ -336,6 +341,10 @@ public:
     // writable, in a writable folder, the document not locked to another computer); false
     // with the first problem on the error report.
     bool runSaveSanityChecks(const QString &fileName);
+    // The same, and *target receives the file the name stands for, as saves tell files apart:
+    // its canonical path, or for a file not there yet its folder's and its name. Asked of the
+    // folder with the checks, off the window's thread.
+    bool runSaveSanityChecks(const QString &fileName, QString *target);
     // The trimmed name ending in ".quelda"; for an existing folder, a new name inside it.
     static QString polishFileName(const QString &fileName);
 
@@ -483,6 +492,10 @@ signals:
     void aboutToReset();
     void aboutToSave();
     void justSaved();
+    // A save is about to be handed to the container: what it will write, the digest of its
+    // header (headerDigest()) and the writer's changes it holds. Those who must know of it
+    // before it replaces a file (the vault's record of the run) hear of it here.
+    void saveAskedFor(const QByteArray &headerDigest, quint64 changeCount);
     void savingChanged();
     void saveFailedChanged();
     void openedAnonymously(const QString &fileName);
@@ -526,9 +539,11 @@ private:
     // container's result (true at once for a background save).
     bool writeContainer(
         const QString &fileName, bool encipherHeader, const std::function<bool()> &ownsTarget);
-    // A save asked for and not yet reported: the file it writes (target, its absolute path,
-    // as the container reports it; fileName as the document names it), the document id written
-    // into it, the changes counted when it was asked for, and whether it is an auto-save.
+    // A save asked for and not yet reported: the file it writes (target: the file as saves
+    // tell files apart, see runSaveSanityChecks(), and the name the container writes and
+    // reports it by; fileName: as the document names it), the document id written into it,
+    // the changes counted when it was asked for, whether it is an auto-save, and the digest
+    // of the header it writes.
     struct PendingSave
     {
         QString target;
@@ -540,6 +555,7 @@ private:
         quint64 number = 0;
         // The lock of another file that the document takes when the save succeeds.
         std::shared_ptr<FileLocker> lock;
+        QByteArray headerDigest;
     };
     // The report of a save written in the background.
     void onBackgroundSaveFinished(bool success, const QString &target);
@@ -560,6 +576,15 @@ private:
     // save() and saveInBackground(); keepBackup makes the backup of the previous file one that
     // later saves do not replace.
     void saveFile(bool inBackground, bool keepBackup);
+    // What a look at a save's folder found: whether name can be written there, and the file it
+    // names whatever its spelling.
+    struct SaveFolderLook
+    {
+        QString name;
+        int answer = 0;
+        QString target;
+    };
+    static SaveFolderLook lookAtSaveFolder(const QString &name, const QString &folder);
     // Whether a save in the background into fileName's folder is taken care of here, its
     // caller returning at once: the folder is asked on a thread of its own and waited for only
     // a moment, and when it does not answer by then, save runs once it answers, or the save
@@ -568,7 +593,7 @@ private:
     // caller goes on now, its checks taking that answer (m_answeredFolder).
     bool awaitSaveFolder(const QString &fileName, const std::function<void()> &save);
     // Goes on with the saves that waited for folder's answer, or gives them up.
-    void onSaveFolderAnswered(const QString &folder, int answer);
+    void onSaveFolderAnswered(const QString &folder, const SaveFolderLook &answer);
     void giveUpSavesAwaitingFolder(const QString &folder, quint64 wait);
     // Takes the backup of fileName on the thread pool, from a second name of the file as it
     // is, so that the save may replace the file meanwhile. False when the file system has no
@@ -584,6 +609,9 @@ private:
     bool applyDocumentFile(QueldaDocumentFile &file, bool anonymous);
     // Whether fileName names the open document's file, whatever its spelling.
     bool isOpenFile(const QString &fileName) const;
+    // The open file as saves tell files apart (PendingSave::target): as the load or the save
+    // that gave the document its name found it, else the name's absolute path.
+    QString openFileTarget() const;
     void runEarlyMigrations(const QVersionNumber &version);
     void remapSceneColors(const QVersionNumber &version);
     void runFormatMigrations(const QVersionNumber &version);
@@ -606,7 +634,7 @@ private:
     // The folder that has just answered the save under way, and its answer: that save asks it
     // nothing more.
     QString m_answeredFolder;
-    int m_folderAnswer = 0;
+    SaveFolderLook m_folderAnswer;
     // Set while saveAs() starts a save that the container writes on the thread pool.
     bool m_savingInBackground = false;
     bool m_lastSaveSucceeded = false;
@@ -615,8 +643,12 @@ private:
     // and those that the newest save written held.
     quint64 m_changeCount = 0;
     quint64 m_savedChangeCount = 0;
+    QByteArray m_fileHeaderDigest;
+    // The name m_fileTarget was found for (see openFileTarget()).
+    QString m_targetedFileName;
+    QString m_fileTarget;
     QList<PendingSave> m_pendingSaves;
-    // By the absolute path of the file they lock (see keepLockForPendingSaves()).
+    // By the file they lock, as PendingSave::target names it (see keepLockForPendingSaves()).
     QHash<QString, std::shared_ptr<FileLocker>> m_locksKeptForSaves;
     quint64 m_savesAskedFor = 0;
     // The number of the newest save that succeeded: an older one reported later changes

@@ -13,6 +13,8 @@
 struct QueldaDocumentFile
 {
     QString fileName;
+    // The file as saves tell files apart (its canonical path).
+    QString target;
     std::unique_ptr<DocumentFileSystem> container;
     QJsonObject json;
     // The file's lock was left by a program that no longer runs, and was taken over.

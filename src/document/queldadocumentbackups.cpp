@@ -656,6 +656,12 @@ QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int m
     qint64 nowSeconds, bool *listWasEmpty, bool keep, const QString &snapshot,
     const QString &heldSource)
 {
+    // Told once the lock is let go, so that a test that holds the step holds no other backup.
+    bool taken = false;
+    const auto told = qScopeGuard([&taken] {
+        if (taken)
+            DocumentFileSystem::reachSaveStep(DocumentFileSystem::BackupTaken);
+    });
     const QMutexLocker locker(&backupsMutex());
     // A snapshot is this call's to settle: copied, or left for the next call to take up.
     const auto settled = qScopeGuard([&snapshot] {
@@ -725,6 +731,7 @@ QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int m
         if (QDir::cleanPath(path) != QDir::cleanPath(target))
             removeBackup(path);
     }
+    taken = true;
     return target;
 }
 

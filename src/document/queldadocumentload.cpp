@@ -11,6 +11,7 @@
 #include "core/fuzzycompare.h"
 #include "core/jsonparts.h"
 #include "core/notification.h"
+#include "core/pendingedit.h"
 #include "core/progressreport.h"
 #include "core/scenecolors.h"
 #include "core/undohub.h"
@@ -164,6 +165,7 @@ bool QueldaDocument::readDocumentFile(
     }
 
     file.fileName = fileName;
+    file.target = canonicalPath;
     file.container = std::make_unique<DocumentFileSystem>();
     DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
     const bool acceptHighlyPacked = !accepted.isEmpty() && accepted == canonicalPath;
@@ -246,6 +248,11 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
     file.container.reset();
 
     m_fileName = file.fileName;
+    if (!anonymous) {
+        m_targetedFileName = file.fileName;
+        m_fileTarget = file.target;
+        m_fileHeaderDigest = headerDigest(m_container.header());
+    }
     emit fileNameChanged();
     if (file.lockProbe)
         m_fileLocker->takeLockFrom(*file.lockProbe);
@@ -330,6 +337,7 @@ bool QueldaDocument::load(const QString &fileName, bool anonymous)
     // all the same.
     if (isSaving())
         m_container.finishPendingWork();
+    PendingEdits::writeBackAll();
     // The open file, under whatever spelling, is read as it is once the save that reset()
     // would make has reached it; otherwise the older file would replace the newer project.
     const bool openFile = isOpenFile(fileName);

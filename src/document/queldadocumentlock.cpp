@@ -3,8 +3,6 @@
 #include "core/filelocker.h"
 #include "core/notification.h"
 
-#include <QFileInfo>
-
 // The lock of the open file was deleted or replaced under this run, and another run holds it
 // now: that run has the file open and saves into it, so each run's saves would overwrite the
 // other's. The file is left to the other run, and the work open here becomes a document never
@@ -17,8 +15,8 @@ void QueldaDocument::onLockTakenByAnotherRun()
     const QString fileName = m_fileName;
     // Nothing more of this run's goes into the file, nor does a save of it that reports later
     // give the document its name back.
-    m_container.dropPendingSaves(fileName);
-    const QString target = QFileInfo(fileName).absoluteFilePath();
+    const QString target = openFileTarget();
+    m_container.dropPendingSaves(target);
     const bool savesDropped = m_pendingSaves.removeIf([&target](const PendingSave &save) {
         return save.target == target;
     }) > 0;

@@ -11,9 +11,11 @@
 #include "core/utilsmousecursor.h"
 #include "core/filelocker.h"
 #include "core/filesystemlook.h"
+#include "core/pendingedit.h"
 #include "document/filemodificationtracker.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -62,21 +64,35 @@ QString withReason(const QString &message, const QString &separator, const QStri
 // What a folder says of a save into it (see lookAtSaveFolder()).
 enum SaveFolderAnswer { FolderWritable, FileNotWritable, FolderNotWritable };
 
-// Whether name, a file in folder, can be written: a look that a folder that stalls holds, for a
-// thread other than the window's.
-int lookAtSaveFolder(const QString &name, const QString &folder)
+} // namespace
+
+// A look that a folder that stalls holds, for a thread other than the window's.
+QueldaDocument::SaveFolderLook QueldaDocument::lookAtSaveFolder(
+    const QString &name, const QString &folder)
 {
+    QueldaDocument::SaveFolderLook look;
+    look.name = name;
     const QFileInfo info(name);
-    if (info.exists() && !info.isWritable())
-        return FileNotWritable;
+    if (info.exists() && !info.isWritable()) {
+        look.answer = FileNotWritable;
+        return look;
+    }
     QFile probe(QDir(folder).absoluteFilePath(QStringLiteral("quelda_tmp_")
         + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".dat")));
-    if (!probe.open(QIODevice::WriteOnly))
-        return FolderNotWritable;
+    if (!probe.open(QIODevice::WriteOnly)) {
+        look.answer = FolderNotWritable;
+        return look;
+    }
     probe.close();
     probe.remove();
-    return FolderWritable;
+    const QString canonical = info.canonicalFilePath();
+    look.target = canonical.isEmpty()
+        ? QDir(QDir(folder).canonicalPath()).filePath(info.fileName())
+        : canonical;
+    return look;
 }
+
+namespace {
 
 QString folderNotAnswering(const QString &folder, bool still)
 {
@@ -157,6 +173,11 @@ QString QueldaDocument::polishFileName(const QString &fileName)
 
 bool QueldaDocument::runSaveSanityChecks(const QString &fileName)
 {
+    return runSaveSanityChecks(fileName, nullptr);
+}
+
+bool QueldaDocument::runSaveSanityChecks(const QString &fileName, QString *target)
+{
     const QString name = fileName.trimmed();
     if (name.isEmpty()) {
         m_errorReport->setErrorMessage(tr("File name cannot be empty"));
@@ -187,24 +208,25 @@ bool QueldaDocument::runSaveSanityChecks(const QString &fileName)
     // these checks goes to that folder only when it has just answered. A save in the background
     // has had its answer already (awaitSaveFolder()).
     const QString folderPath = QFileInfo(name).absolutePath();
-    int answer = m_folderAnswer;
-    if (folderPath != m_answeredFolder) {
-        const auto found = std::make_shared<std::atomic<int>>(FolderWritable);
+    SaveFolderLook look = m_folderAnswer;
+    if (folderPath != m_answeredFolder || look.name != name) {
+        const auto found = std::make_shared<SaveFolderLook>();
+        // Read only once the look has ended in time.
         const bool answered = FileSystemLook::runAwhile(
             folderPath,
-            [name, found](const QString &folder) { found->store(lookAtSaveFolder(name, folder)); },
+            [name, found](const QString &folder) { *found = lookAtSaveFolder(name, folder); },
             folderAnswerWait);
         if (!answered) {
             m_errorReport->setErrorMessage(folderNotAnswering(folderPath, false));
             return false;
         }
-        answer = found->load();
+        look = *found;
     }
-    if (answer == FileNotWritable) {
+    if (look.answer == FileNotWritable) {
         m_errorReport->setErrorMessage(tr("Cannot open '%1' for writing.").arg(name));
         return false;
     }
-    if (answer == FolderNotWritable) {
+    if (look.answer == FolderNotWritable) {
         m_errorReport->setErrorMessage(tr("Cannot write into folder '%1'").arg(folderPath));
         return false;
     }
@@ -213,6 +235,8 @@ bool QueldaDocument::runSaveSanityChecks(const QString &fileName)
         m_errorReport->setErrorMessage(tr("Cannot write into '%1' because it is locked").arg(name));
         return false;
     }
+    if (target)
+        *target = look.target;
     return true;
 }
 
@@ -249,7 +273,7 @@ struct QueldaDocument::SaveFolderWait
     std::vector<std::function<void()>> saves;
     // Counts the times saves began to wait, for the give-up of each.
     quint64 waits = 0;
-    int answer = FolderWritable;
+    SaveFolderLook answer;
 };
 
 bool QueldaDocument::awaitSaveFolder(const QString &fileName, const std::function<void()> &save)
@@ -277,7 +301,7 @@ bool QueldaDocument::awaitSaveFolder(const QString &fileName, const std::functio
     const std::weak_ptr<SaveFolderWait> waiting = wait;
     const FileSystemLook::Outcome outcome = wait->look.startAwhile(
         folder, [name](const QString &lookedAt) { return lookAtSaveFolder(name, lookedAt); },
-        [this, folder, waiting](int answer) {
+        [this, folder, waiting](const SaveFolderLook &answer) {
             if (const std::shared_ptr<SaveFolderWait> wait = waiting.lock())
                 wait->answer = answer;
             onSaveFolderAnswered(folder, answer);
@@ -303,14 +327,14 @@ bool QueldaDocument::awaitSaveFolder(const QString &fileName, const std::functio
     return true;
 }
 
-void QueldaDocument::onSaveFolderAnswered(const QString &folder, int answer)
+void QueldaDocument::onSaveFolderAnswered(const QString &folder, const SaveFolderLook &answer)
 {
     const auto found = m_saveFolderWaits.find(folder);
     if (found == m_saveFolderWaits.end() || found->second->saves.empty())
         return;
     const std::vector<std::function<void()>> saves = std::exchange(found->second->saves, {});
     const QString answeredBefore = std::exchange(m_answeredFolder, folder);
-    const int answerBefore = std::exchange(m_folderAnswer, answer);
+    const SaveFolderLook answerBefore = std::exchange(m_folderAnswer, answer);
     // Still counted as waiting, so that the document stays saving while they begin.
     for (const std::function<void()> &save : saves)
         save();
@@ -356,6 +380,8 @@ void QueldaDocument::setSaveFailed(bool value)
 void QueldaDocument::saveFile(bool inBackground, bool keepBackup)
 {
     const DocumentSaveWaitCursor waitCursor;
+    // Text still in a field the writer is in belongs in the file.
+    PendingEdits::writeBackAll();
     if (m_readOnly)
         return;
     // A save under another name still under way names the file that this save is for.
@@ -387,16 +413,19 @@ void QueldaDocument::saveFile(bool inBackground, bool keepBackup)
 void QueldaDocument::saveAs(const QString &fileName)
 {
     const DocumentSaveWaitCursor waitCursor;
+    PendingEdits::writeBackAll();
     // An empty name stays empty, for the checks to refuse, rather than become "untitled".
     const QString polished = polishFileName(fileName);
     const QString name = polished.isEmpty() ? polished : Utils::File::sanitiseFileName(polished);
     m_errorReport->clear();
-    if (!runSaveSanityChecks(name)) {
+    // Saves of one file keep their order, however the file is spelled: they are told apart by
+    // the file itself.
+    QString target;
+    if (!runSaveSanityChecks(name, &target)) {
         setSaveFailed(true);
         return;
     }
 
-    const QString target = QFileInfo(name).absoluteFilePath();
     // Another file is locked by a lock of its own, which becomes the document's only once the
     // save has written it: until then the open file stays locked. A save of that file still
     // under way holds it already.
@@ -405,7 +434,7 @@ void QueldaDocument::saveAs(const QString &fileName)
     std::function<bool()> ownsTarget;
     if (QFileInfo::exists(name)) {
         FileLocker *lock = m_fileLocker;
-        if (QFileInfo(name).canonicalFilePath() != m_fileLocker->filePath()) {
+        if (target != m_fileLocker->filePath()) {
             for (const PendingSave &pending : std::as_const(m_pendingSaves)) {
                 if (pending.target == target && pending.lock)
                     otherLock = pending.lock;
@@ -486,7 +515,8 @@ void QueldaDocument::saveAs(const QString &fileName)
         writeJsonCopy(name, bytes);
 
     const PendingSave save { target, name, documentId, m_changeCount, m_autoSaving,
-        ++m_savesAskedFor, otherLock };
+        ++m_savesAskedFor, otherLock, headerDigest(bytes) };
+    emit saveAskedFor(save.headerDigest, save.changeCount);
     // The container reports only the newest save of a file: this one takes the place of any
     // other of the same file.
     const bool wasSaving = isSaving();
@@ -496,14 +526,14 @@ void QueldaDocument::saveAs(const QString &fileName)
         m_pendingSaves.append(save);
         if (!wasSaving)
             emit savingChanged();
-        if (!writeContainer(name, encipherHeader, ownsTarget))
+        if (!writeContainer(target, encipherHeader, ownsTarget))
             onBackgroundSaveFinished(false, save.target);
         return;
     }
     if (wasSaving && !isSaving())
         emit savingChanged();
 
-    const bool written = writeContainer(name, encipherHeader, ownsTarget);
+    const bool written = writeContainer(target, encipherHeader, ownsTarget);
     concludeSave(save, written, m_container.errorMessage());
     dropLocksOfFinishedSaves();
     clearBusyMessage();
@@ -551,7 +581,7 @@ void QueldaDocument::keepLockForPendingSaves(const QString &newTarget)
 {
     if (m_fileName.isEmpty() || m_fileLocker->filePath().isEmpty())
         return;
-    const QString target = QFileInfo(m_fileName).absoluteFilePath();
+    const QString target = openFileTarget();
     if (target == newTarget || m_locksKeptForSaves.contains(target)
         || std::none_of(m_pendingSaves.cbegin(), m_pendingSaves.cend(),
             [&target](const PendingSave &pending) { return pending.target == target; }))
@@ -595,6 +625,9 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
         }
         if (save.fileName != m_fileName)
             setFileName(save.fileName);
+        m_targetedFileName = save.fileName;
+        m_fileTarget = save.target;
+        m_fileHeaderDigest = save.headerDigest;
         setCreatedOnThisComputer(true);
         m_lastSaveSucceeded = true;
         setSaveFailed(false);
@@ -604,6 +637,7 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
         emit justSaved();
         m_progressReport->finish();
         setReadOnly(false);
+        DocumentFileSystem::reachSaveStep(DocumentFileSystem::SaveReported);
         return;
     }
 
@@ -626,8 +660,22 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
     m_progressReport->finish();
     // A save refused because another run took the file over, or one that failed while it did:
     // the lock says so now, and the document lets the file go.
-    if (!m_fileName.isEmpty() && save.target == QFileInfo(m_fileName).absoluteFilePath())
+    if (!m_fileName.isEmpty() && save.target == openFileTarget())
         m_fileLocker->canWriteNow();
+}
+
+QString QueldaDocument::openFileTarget() const
+{
+    if (m_fileName.isEmpty())
+        return QString();
+    if (m_fileName == m_targetedFileName && !m_fileTarget.isEmpty())
+        return m_fileTarget;
+    return QFileInfo(m_fileName).absoluteFilePath();
+}
+
+QByteArray QueldaDocument::headerDigest(const QByteArray &header)
+{
+    return QCryptographicHash::hash(header, QCryptographicHash::Blake2b_256);
 }
 
 void QueldaDocument::finishBackgroundWork()

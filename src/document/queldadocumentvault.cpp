@@ -4,7 +4,9 @@
 #include "core/errorreport.h"
 #include "core/execlatertimer.h"
 #include "core/filelocker.h"
+#include "core/pendingedit.h"
 #include "core/qobjectserializer.h"
+#include "core/utilsfile.h"
 #include "core/utilstmath.h"
 #include "core/zipfunctions.h"
 #include "document/queldadocument.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QFutureWatcher>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -54,6 +57,10 @@ constexpr int vaultCardsPerPass = 64;
 constexpr qint64 vaultCopyCostFactor = 10;
 // A run's record is a few hundred bytes; anything larger is none of ours.
 constexpr qint64 vaultSessionRecordSizeLimit = 65536;
+// The saves a record names at most: the newest written and those asked for since. More are
+// under way only while a folder stalls, and the oldest of those are the least likely to be in
+// the file.
+constexpr qsizetype vaultSavesRecorded = 16;
 
 // A file as the vault tells files apart: its canonical path, or its absolute path while it
 // does not exist.
@@ -197,6 +204,9 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
             }
         };
         connect(m_document, &QueldaDocument::documentChanged, this, countChange);
+        // Typing in a field that writes its text back later is a change all the same: the
+        // copy writes it back first (saveToVault()).
+        connect(PendingEdits::instance(), &PendingEdits::edited, this, countChange);
         // A background save that failed leaves its changes unsaved again.
         connect(m_document, &QueldaDocument::modifiedChanged, this, [this, countChange] {
             if (m_document && m_document->isModified())
@@ -208,12 +218,14 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
             // longer this document's.
             clearSession();
             m_writtenCopy.clear();
-            m_lastSave = QJsonObject();
+            m_saves = QJsonArray();
             pauseSaveToVaultTimer(vaultPauseAfterLoad);
         });
         connect(m_document, &QueldaDocument::justLoaded, this,
             [this] { pauseSaveToVaultTimer(vaultPauseAfterLoad); });
         connect(m_document, &QueldaDocument::justSaved, this, &QueldaDocumentVault::onDocumentSaved);
+        connect(
+            m_document, &QueldaDocument::saveAskedFor, this, &QueldaDocumentVault::onSaveAskedFor);
         // A save holds the work only once it is written: the copy due is taken as it starts,
         // not after the user's pause, so that a crash while it writes costs nothing.
         connect(m_document, &QueldaDocument::savingChanged, this, [this] {
@@ -403,6 +415,7 @@ bool QueldaDocumentVault::holdsUnsavedWork(const QueldaDocument *document)
 
 void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
 {
+    PendingEdits::writeBackAll();
     m_saveTimer->stop();
     m_pendingSince.invalidate();
     if (m_changeCount <= 0 || !m_enabled)
@@ -440,8 +453,11 @@ void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
         forgetUnsettledWork(path, false);
 
     // Recorded before the copy is written: a crash meanwhile leaves a record of the copy as
-    // it was, or of none, which the next run drops.
-    recordSession();
+    // it was, or of none, which the next run drops. A copy under a new name (the document was
+    // saved under another since) is recorded once written: until then the record names the
+    // copy written before, which holds the work too.
+    if (m_writtenCopy.isEmpty() || m_writtenCopy == path || !QFileInfo::exists(m_writtenCopy))
+        recordSession();
     m_writtenCopy = path;
     // The document is read here, on its thread; only the writing goes elsewhere. Its cover
     // photo stays inside the copy, where the list of copies reads it.
@@ -507,6 +523,9 @@ void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &erro
         return;
     }
     m_copyFailureReported = false;
+    // A copy under a new name is recorded now (see saveToVault()).
+    if (path == m_writtenCopy)
+        recordSession();
     updateModelFromFolderLater();
 }
 
@@ -518,6 +537,7 @@ void QueldaDocumentVault::finalCopy()
         qApp->removeEventFilter(this);
     // The last chance: whatever the document holds that its file lacks is copied, changes
     // made during a pause after loading included.
+    PendingEdits::writeBackAll();
     const bool unsaved = holdsUnsavedWork(m_document);
     if (unsaved)
         m_changeCount = qMax(m_changeCount, 1);
@@ -532,6 +552,7 @@ void QueldaDocumentVault::finalCopy()
 
 void QueldaDocumentVault::copyChangesNow()
 {
+    PendingEdits::writeBackAll();
     if (!m_document || m_changeCount <= 0)
         return;
     // Written in the background, after a copy still under way, from the whole document as the
@@ -548,6 +569,19 @@ void QueldaDocumentVault::pauseSaveToVaultTimer(int msec)
         "pauseSaveToVaultTimer", this, [this] { m_changeCount = 0; }, msec);
 }
 
+void QueldaDocumentVault::onSaveAskedFor(const QByteArray &headerDigest, quint64 changeCount)
+{
+    m_saves.append(
+        QJsonObject { { QStringLiteral("header"), QString::fromLatin1(headerDigest.toHex()) },
+            { QStringLiteral("changes"), double(changeCount) } });
+    while (m_saves.size() > vaultSavesRecorded)
+        m_saves.removeAt(1);
+    // Recorded before the save can replace the file: a run that ends after the rename, before
+    // the save's report has come back, leaves the record of what the file then holds.
+    if (!m_sessionRecord.isEmpty())
+        recordSession();
+}
+
 void QueldaDocumentVault::onDocumentSaved()
 {
     // justSaved also follows a failed save, after which the copy may be the only one there is,
@@ -555,12 +589,26 @@ void QueldaDocumentVault::onDocumentSaved()
     // record says what the file holds, for the next run to tell that copy from one the file has.
     if (!m_document || !m_document->lastSaveSucceeded())
         return;
-    m_lastSave = QJsonObject { { QStringLiteral("file"), vaultFileKey(m_document->fileName()) },
-        { QStringLiteral("changes"), double(m_document->savedChangeCount()) },
-        { QStringLiteral("stamp"), vaultFileStamp(m_document->fileName()) } };
+    // The file is this save now, or one asked for later: those asked for before are in none.
+    const QJsonObject written { { QStringLiteral("header"),
+                                    QString::fromLatin1(m_document->fileHeaderDigest().toHex()) },
+        { QStringLiteral("changes"), double(m_document->savedChangeCount()) } };
+    qsizetype at = m_saves.size() - 1;
+    while (at >= 0 && m_saves.at(at).toObject() != written)
+        --at;
+    for (qsizetype i = 0; i < at; ++i)
+        m_saves.removeFirst();
+    if (at < 0)
+        m_saves.prepend(written);
     if (holdsUnsavedWork(m_document)) {
-        if (!m_sessionRecord.isEmpty())
+        // Saved under another name, with work since: that work is copied under the new name
+        // now, not at the writer's next change, which may never come.
+        if (!m_writtenCopy.isEmpty() && m_writtenCopy != vaultFilePath()) {
+            m_changeCount = std::max(m_changeCount, 1);
+            saveToVault();
+        } else if (!m_sessionRecord.isEmpty()) {
             recordSession();
+        }
         return;
     }
     // The copy under the document's present name, and the one this run wrote under the name
@@ -608,14 +656,16 @@ void QueldaDocumentVault::recordSession()
         { QStringLiteral("copy"), QFileInfo(vaultFilePath()).fileName() },
         { QStringLiteral("sourceFileName"), m_document ? m_document->fileName() : QString() },
         { QStringLiteral("documentId"), m_document ? m_document->documentId() : QString() } };
-    if (!m_lastSave.isEmpty())
-        record.insert(QStringLiteral("saved"), m_lastSave);
+    if (!m_saves.isEmpty())
+        record.insert(QStringLiteral("saves"), m_saves);
     FileLocker::addHolderIdentity(&record, m_sessionLock);
     if (record == m_sessionRecord)
         return;
+    // Unbuffered, so that a write cut short (a full disk) is seen: QSaveFile commits a record
+    // whose buffered bytes did not all reach it, which would leave no record of the work.
     QSaveFile file(m_sessionFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(record).toJson()) >= 0
-        && file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && Utils::File::writeWhole(&file, QJsonDocument(record).toJson()) && file.commit())
         m_sessionRecord = record;
 }
 
@@ -672,13 +722,26 @@ void QueldaDocumentVault::collectUnsettledWork()
         work.recordPath = entry.filePath();
         // What the copy and the run's last save of the file held, where both are known.
         const QJsonObject generation = header.value(QStringLiteral("$vaultCopy")).toObject();
-        const QJsonObject saved = record.value(QStringLiteral("saved")).toObject();
         if (generation.value(QStringLiteral("run")).toString() == entry.completeBaseName()
-            && !sourceFileName.isEmpty()
-            && vaultSameFile(saved.value(QStringLiteral("file")).toString(), sourceFileName)) {
+            && !sourceFileName.isEmpty()) {
             work.copyChanges = generation.value(QStringLiteral("changes")).toDouble(-1);
-            work.savedChanges = saved.value(QStringLiteral("changes")).toDouble(-1);
-            work.savedStamp = saved.value(QStringLiteral("stamp")).toString();
+            const QJsonArray saves = record.value(QStringLiteral("saves")).toArray();
+            for (const QJsonValue &value : saves) {
+                const QByteArray digest
+                    = QByteArray::fromHex(value[QStringLiteral("header")].toString().toLatin1());
+                const qint64 changes = value[QStringLiteral("changes")].toDouble(-1);
+                // Equal headers hold equal work: the file holds every change the latest held.
+                if (!digest.isEmpty() && changes >= 0)
+                    work.savedContents[digest]
+                        = std::max(work.savedContents.value(digest, -1), changes);
+            }
+            // As older versions recorded their last save.
+            const QJsonObject saved = record.value(QStringLiteral("saved")).toObject();
+            if (!saved.isEmpty()
+                && vaultSameFile(saved.value(QStringLiteral("file")).toString(), sourceFileName)) {
+                work.savedChanges = saved.value(QStringLiteral("changes")).toDouble(-1);
+                work.savedStamp = saved.value(QStringLiteral("stamp")).toString();
+            }
         }
         m_unsettledWork.append(work);
     }
@@ -713,7 +776,7 @@ QJsonObject QueldaDocumentVault::unsavedWork() const
             if (work.sourceFileName.isEmpty() || !vaultSameFile(work.sourceFileName, fileName)
                 || work.documentId != m_document->documentId())
                 continue;
-            if (!holdsMoreThanTheFile(work, copy, file))
+            if (!holdsMoreThanTheFile(work, copy, file, m_document->fileHeaderDigest()))
                 continue;
         }
         if (!found || copy.lastModified() > foundTime) {
@@ -738,13 +801,18 @@ QJsonObject QueldaDocumentVault::unsavedWork() const
             foundTime.toString(QStringLiteral("dd MMM yyyy @ hh:mm:ss")) } };
 }
 
-bool QueldaDocumentVault::holdsMoreThanTheFile(
-    const UnsettledWork &work, const QFileInfo &copy, const QFileInfo &file)
+bool QueldaDocumentVault::holdsMoreThanTheFile(const UnsettledWork &work, const QFileInfo &copy,
+    const QFileInfo &file, const QByteArray &fileHeader)
 {
-    // While the file is as the run's last save left it, the copy holds more when it was taken
-    // after more of the writer's changes than that save held: a save in the background writes
-    // the document as it was asked for, and a copy written while it ran, older than the file,
-    // may hold what was typed meanwhile.
+    // While the file is one of the run's saves (its header is that save's: the run may have
+    // ended before the save, after its rename or after its report), the copy holds more when
+    // it was taken after more of the writer's changes than that save held: a save in the
+    // background writes the document as it was asked for, and a copy written while it ran,
+    // older than the file, may hold what was typed meanwhile.
+    const auto saved = work.savedContents.constFind(fileHeader);
+    if (work.copyChanges >= 0 && !fileHeader.isEmpty() && saved != work.savedContents.cend())
+        return work.copyChanges > saved.value();
+    // The same, as older versions recorded their last save: by the file's stamp.
     if (work.copyChanges >= 0 && work.savedChanges >= 0 && !work.savedStamp.isEmpty()
         && vaultFileStamp(file.filePath()) == work.savedStamp)
         return work.copyChanges > work.savedChanges;

@@ -7,6 +7,8 @@
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -154,6 +156,7 @@ private:
     void updateModelFromFolderLater();
     void updateModel();
     void onDocumentSaved();
+    void onSaveAskedFor(const QByteArray &headerDigest, quint64 changeCount);
     void setBusy(bool value);
     // The copies in the folder, newest first; those in known, unchanged, are not read again,
     // and own (the open document's copy) is not read at all.
@@ -192,9 +195,11 @@ private:
     QString m_writtenCopy;
     QString m_sessionFile;
     QJsonObject m_sessionRecord;
-    // What the newest save of the open document wrote: the file, the writer's changes it held
-    // and the file's stamp as it left it; recorded for the next run.
-    QJsonObject m_lastSave;
+    // What the saves of the open document hold that may be in its file: the newest that was
+    // written, then those asked for since, each with its header's digest and the writer's
+    // changes it held. Recorded before each replaces the file, so that the next run tells by
+    // its file's header which of them the file is, whenever this run ends.
+    QJsonArray m_saves;
     // Held on the record's lock file while the record stands (see recordSession()).
     HeldLock m_sessionLock;
     bool m_endUnattended = false;
@@ -212,13 +217,18 @@ private:
         QString documentId;
         QString recordPath;
         // The writer's changes the copy held and that run's last save of the file held, and
-        // the stamp of the file as that save left it; -1 and empty when not known.
+        // the stamp of the file as that save left it (as older versions recorded saves); -1
+        // and empty when not known.
         qint64 copyChanges = -1;
         qint64 savedChanges = -1;
         QString savedStamp;
+        // The saves of that run that the file may be, by their headers' digests: the writer's
+        // changes each held.
+        QHash<QByteArray, qint64> savedContents;
     };
     QList<UnsettledWork> m_unsettledWork;
-    // Whether the copy holds work that the file lacks.
-    static bool holdsMoreThanTheFile(
-        const UnsettledWork &work, const QFileInfo &copy, const QFileInfo &file);
+    // Whether the copy holds work that the file lacks; fileHeader: the digest of the header
+    // the file holds (QueldaDocument::headerDigest()).
+    static bool holdsMoreThanTheFile(const UnsettledWork &work, const QFileInfo &copy,
+        const QFileInfo &file, const QByteArray &fileHeader);
 };

@@ -359,6 +359,8 @@ list(APPEND QUELDA_QML_FILES
     qml/helpers/SidePanel.qml
     qml/helpers/TagText.qml
     qml/helpers/TextEditCursorDelegate.qml
+    qml/helpers/AddedTexts.qml
+    qml/helpers/WriteBackText.qml
     qml/helpers/TextListAddField.qml
     qml/helpers/TextListInput.qml
     qml/helpers/TextTabBar.qml

@@ -2,8 +2,11 @@
 
 #include "app/application.h"
 #include "app/startup.h"
+#include "document/queldadocument.h"
+#include "document/queldadocumentvault.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -12,6 +15,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <quazip/quazipfile.h>
+
+#include <cstdio>
 #include <initializer_list>
 
 // The program's window, loaded in a child process of a test: the probe is known to QML by
@@ -66,6 +72,43 @@ int runProgramChild(int argc, char **argv, const char *watchScript, int giveUpMs
     Probe probe;
     return runProgramWindow(
         probe, QStringLiteral("childProbe"), { closeSplashScript, watchScript }, giveUpMs);
+}
+
+// Tells the test that runs the child a line, "key value".
+inline void noteToParent(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// The plain header of a document file, where its text is; empty when it cannot be read.
+inline QByteArray documentHeader(const QString &path)
+{
+    QuaZipFile file(path, QStringLiteral("_header.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Saves the test data's screenplay of that file name as a document file at path, for the
+// children to open, and leaves this process's document empty again; false when it cannot.
+inline bool saveTestScreenplay(const QString &fileName, const QString &path)
+{
+    Startup::createSingletons();
+    QueldaDocument *document = QueldaDocument::instance();
+    const bool opened = document->openOrImport(
+        qEnvironmentVariable("QUELDA_TESTDATA") + QStringLiteral("/screenplays/") + fileName);
+    if (opened)
+        document->saveAs(path);
+    document->reset();
+    return opened && QFileInfo(path).size() > 0;
+}
+
+// Whether a child's start has settled for its own steps: the offer of unsaved work, when one
+// was shown, answered and the work it restored written into its file.
+inline bool startSettled(bool offerShown)
+{
+    if (offerShown && !QueldaDocumentVault::instance()->unsavedWork().isEmpty())
+        return false;
+    return !QueldaDocument::instance()->isSaving();
 }
 
 // What a child printed, one "key value" line each.

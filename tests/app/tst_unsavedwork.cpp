@@ -22,7 +22,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMetaEnum>
 #include <QProcess>
+#include <QSemaphore>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QQmlEngineExtensionPlugin>
@@ -31,12 +33,14 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -57,6 +61,12 @@ const char releaseVariable[] = "QUELDA_UNSAVED_RELEASE";
 const char sentence[] = "Maya finds the key under the mat";
 // Typed as the writer asks to end once more, after the last copy.
 const char lastWords[] = " Last words before the end.";
+// The step of a save (a DocumentFileSystem::SaveStep's name) at which a child's run ends, and
+// how: "killed" (by the parent) or "at once" (ProgramEnd's end at once).
+const char stepVariable[] = "QUELDA_UNSAVED_STEP";
+const char endVariable[] = "QUELDA_UNSAVED_END";
+// Typed while that save is under way.
+const char typedDuringTheSave[] = " Rao hides it in the vase";
 
 bool holdsSentence(const QString &path, const char *text = sentence);
 
@@ -119,6 +129,8 @@ private:
             startStalling();
         else if (scenario == QLatin1String("copy held"))
             startHoldingCopies();
+        else if (scenario == QLatin1String("end during a save"))
+            startSavingToTheEnd();
         else
             report();
     }
@@ -148,6 +160,68 @@ private:
                     QThread::msleep(20);
             });
             m_paragraph->setText(m_paragraph->text() + QStringLiteral(" More words."));
+        });
+        m_keys.start(50);
+    }
+
+    // Types the sentence until the vault's copy holds it, and saves; types on while the save
+    // is held as it begins, until the copy holds that too (as a long save lets it); then lets
+    // the save go on to the step named, where the run ends: the save, or the backup, is held
+    // there for good, the parent is told, and kills the run, or the run ends at once.
+    void startSavingToTheEnd()
+    {
+        const auto step = DocumentFileSystem::SaveStep(
+            QMetaEnum::fromType<DocumentFileSystem::SaveStep>().keyToValue(
+                qPrintable(qEnvironmentVariable(stepVariable))));
+        // The held save and a held backup keep a thread each; the copies need one more.
+        QThreadPool::globalInstance()->setMaxThreadCount(
+            std::max(QThreadPool::globalInstance()->maxThreadCount(), 4));
+        struct Steps
+        {
+            std::atomic<int> reached { 0 };
+            QSemaphore goOn;
+            QSemaphore never;
+        };
+        const auto steps = std::make_shared<Steps>();
+        DocumentFileSystem::setSaveStepHook([steps, step](DocumentFileSystem::SaveStep reached) {
+            steps->reached.fetch_or(1 << reached);
+            if (reached == DocumentFileSystem::SaveBegun)
+                steps->goOn.acquire();
+            else if (reached == step && QThread::currentThread() != qApp->thread())
+                steps->never.acquire();
+        });
+        Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
+        m_paragraph = scene->appendElement(QString::fromLatin1(sentence), SceneElement::Action);
+        const QString copy = QueldaDocumentVault::instance()->vaultFilePath();
+        note(QStringLiteral("typed ") + copy);
+        const int upToTheStep = (2 << step) - 1;
+        connect(&m_keys, &QTimer::timeout, this, [this, copy, steps, upToTheStep] {
+            switch (m_phase) {
+            case 0:
+                // Changes made while the load settles count for nothing: typed on until one is
+                // copied.
+                if (!holdsSentence(copy)) {
+                    m_paragraph->setText(m_paragraph->text() + QLatin1Char('.'));
+                    return;
+                }
+                QueldaDocument::instance()->saveInBackground();
+                m_paragraph->setText(m_paragraph->text() + QString::fromLatin1(typedDuringTheSave));
+                ++m_phase;
+                return;
+            case 1:
+                if (holdsSentence(copy, typedDuringTheSave)) {
+                    steps->goOn.release(1000);
+                    ++m_phase;
+                }
+                return;
+            default:
+                if ((steps->reached.load() & upToTheStep) != upToTheStep)
+                    return;
+                m_keys.stop();
+                note(QStringLiteral("ends"));
+                if (qEnvironmentVariable(endVariable) == QLatin1String("at once"))
+                    ProgramEnd::instance()->endAtOnce();
+            }
         });
         m_keys.start(50);
     }
@@ -216,6 +290,7 @@ private:
     }
 
     bool m_offered = false;
+    int m_phase = 0;
     QTimer m_poll;
     QTimer m_keys;
     SceneElement *m_paragraph = nullptr;
@@ -317,11 +392,19 @@ private slots:
     void endAskedForAgainDuringAStalledSave_data();
     void endAskedForAgainDuringAStalledSave();
     void endAtOnceGivesACopyUnderWayOnlyItsGrace();
+    void runKilledAtAnyStepOfASaveLosesNothing_data() { addSaveSteps(); }
+    void runKilledAtAnyStepOfASaveLosesNothing() { endAtAStepOfASave(false); }
+    void runEndedAtOnceAtAnyStepOfASaveLosesNothing_data() { addSaveSteps(); }
+    void runEndedAtOnceAtAnyStepOfASaveLosesNothing() { endAtAStepOfASave(true); }
     void liveSandboxedRunKeepsItsFileAndWork();
     void runWhoseLockWasTakenKeepsItsWork();
     void workThatCannotBeWrittenBackStaysOffered();
 
 private:
+    // The steps of a save at which a run may end, one row each.
+    static void addSaveSteps();
+    // A run that saves, types on and ends at the row's step, killed or at once; then the next.
+    void endAtAStepOfASave(bool atOnce);
     // Starts the program on the file (none when empty) with environment; run collects what
     // it prints.
     void startChild(QProcess &process, ChildRun &run, const QString &fileName,
@@ -760,6 +843,64 @@ void tst_UnsavedWork::endAtOnceGivesACopyUnderWayOnlyItsGrace()
         next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
     QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(sentence)),
         qPrintable(next.all()));
+}
+
+void tst_UnsavedWork::addSaveSteps()
+{
+    QTest::addColumn<QString>("step");
+    const QList<std::pair<DocumentFileSystem::SaveStep, const char *>> steps {
+        { DocumentFileSystem::StoredFilesStaged, "stored files staged" },
+        { DocumentFileSystem::ArchiveWritten, "archive written" },
+        { DocumentFileSystem::ArchiveFlushed, "flushed" },
+        { DocumentFileSystem::OwnershipChecked, "ownership checked" },
+        { DocumentFileSystem::ArchiveRenamed, "renamed" },
+        { DocumentFileSystem::FolderFlushed, "folder flushed" },
+        { DocumentFileSystem::SaveReported, "record written" },
+        { DocumentFileSystem::BackupTaken, "backup taken" },
+    };
+    const QMetaEnum names = QMetaEnum::fromType<DocumentFileSystem::SaveStep>();
+    for (const auto &[step, name] : steps)
+        QTest::newRow(name) << QString::fromLatin1(names.valueToKey(step));
+}
+
+// A run that ends at any step of a save, killed or at once, with words typed during the save
+// in the vault's copy: the next run has every word in the file or offers it back, and offers
+// only a copy that holds all the file holds.
+void tst_UnsavedWork::endAtAStepOfASave(bool atOnce)
+{
+    QFETCH(QString, step);
+    QProcess process;
+    ChildRun run;
+    QProcessEnvironment environment = childEnvironment(QStringLiteral("end during a save"));
+    environment.insert(QString::fromLatin1(stepVariable), step);
+    environment.insert(QString::fromLatin1(endVariable),
+        atOnce ? QStringLiteral("at once") : QStringLiteral("killed"));
+    startChild(process, run, m_document, environment);
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        run.lines.contains(QStringLiteral("ends")) || process.state() == QProcess::NotRunning,
+        qPrintable(run.all()), 120000);
+    if (atOnce) {
+        QVERIFY2(process.state() == QProcess::NotRunning || process.waitForFinished(120000),
+            qPrintable(run.all()));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    } else {
+        kill(process);
+    }
+    const QString copy = run.value(QStringLiteral("typed"));
+    const QByteArray file = headerOf(m_document);
+    const QByteArray kept = headerOf(copy);
+    QVERIFY(kept.contains(typedDuringTheSave));
+    QVERIFY(!file.contains(typedDuringTheSave));
+
+    const ChildRun next = startAndReport(m_document);
+    const QString text = next.value(QStringLiteral("text"));
+    QVERIFY2(text.contains(QString::fromLatin1(sentence))
+            && text.contains(QString::fromLatin1(typedDuringTheSave)),
+        qPrintable(next.all()));
+    QVERIFY(holdsSentence(m_document, typedDuringTheSave));
+    if (next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")))
+        QVERIFY(!file.contains(sentence) || kept.contains(sentence));
 }
 
 void tst_UnsavedWork::liveSandboxedRunKeepsItsFileAndWork()

@@ -162,6 +162,9 @@ void tst_TabSequence::keys_data()
                                             << false;
     QTest::newRow("outside every member") << false << all << none << "outside" << tab << none
                                           << "outside" << true;
+    // As a web view's input item is in the view.
+    QTest::newRow("tab in an item shown in a member, owned by none")
+        << false << all << none << "shown in b" << tab << none << "c" << false;
     QTest::newRow("release key while release is off")
         << false << all << none << "b" << int(Qt::Key_Escape) << none << "b" << true;
 }
@@ -183,7 +186,19 @@ void tst_TabSequence::keys()
     scene.manager->setTabKeyModifiers(tabModifiers);
     for (const QString &name : std::as_const(disabled))
         scene.member(name)->setEnabled(false);
-    scene.item(start)->forceActiveFocus();
+    // Takes every key, as a web view's input item does.
+    std::unique_ptr<QObject> shown;
+    if (start == QLatin1String("shown in b")) {
+        shown = QmlTesting::create(scene.engine,
+            "import QtQuick\nItem { Keys.onPressed: (event) => event.accepted = true }");
+        auto *item = qobject_cast<QQuickItem *>(shown.get());
+        QVERIFY(item);
+        item->setObjectName(start);
+        item->setParentItem(scene.item(QStringLiteral("b")));
+        item->forceActiveFocus();
+    } else {
+        scene.item(start)->forceActiveFocus();
+    }
     QCOMPARE(scene.focused(), start);
 
     QTest::keyClick(&scene.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));

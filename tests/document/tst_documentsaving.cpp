@@ -25,12 +25,14 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -108,6 +110,8 @@ private slots:
     void saveInBackground();
     void saveAsWhileASaveWaits_data();
     void saveAsWhileASaveWaits();
+    void savesOfOneFileLandInOrderWhateverItsSpelling_data();
+    void savesOfOneFileLandInOrderWhateverItsSpelling();
     void restoredWorkStaysUnsavedUntilWritten();
 
 private:
@@ -1025,6 +1029,64 @@ void tst_DocumentSaving::saveAsWhileASaveWaits()
                 .contains("For the second file."));
     QCOMPARE(doc->fileName(), second);
     QVERIFY(!doc->isModified());
+}
+
+void tst_DocumentSaving::savesOfOneFileLandInOrderWhateverItsSpelling_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("a link to its folder") << QStringLiteral("linked folder/Film.quelda");
+    QTest::newRow("a link to the file") << QStringLiteral("Film link.quelda");
+}
+
+// A Save As onto the open file under another spelling, while a save of it is under way: the
+// newer words land last, and the file holds them when the window says it is saved.
+void tst_DocumentSaving::savesOfOneFileLandInOrderWhateverItsSpelling()
+{
+    QFETCH(QString, spelling);
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("Film.quelda"));
+    setFirstText(QStringLiteral("Older words."));
+    doc->saveAs(path);
+    QVERIFY(QFile::link(m_dir->path(), m_dir->filePath(QStringLiteral("linked folder"))));
+    QVERIFY(QFile::link(path, m_dir->filePath(QStringLiteral("Film link.quelda"))));
+
+    // Two threads in the pool: the held save's, and one more, which works in the order given.
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
+    const auto gate = std::make_shared<QSemaphore>();
+    const auto held = std::make_shared<std::atomic<int>>(0);
+    DocumentFileSystem::setSaveTaskHook([gate, held] {
+        if (held->fetch_add(1) == 0)
+            gate->acquire();
+    });
+    const auto restore = qScopeGuard([gate, threads] {
+        gate->release();
+        DocumentFileSystem::setSaveTaskHook({});
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    });
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    setFirstText(QStringLiteral("Words of the first save."));
+    doc->saveInBackground();
+    QTRY_COMPARE_WITH_TIMEOUT(held->load(), 1, 30000);
+    setFirstText(QStringLiteral("Newer words."));
+    QVERIFY(QMetaObject::invokeMethod(
+        doc, "saveAsInBackground", Q_ARG(QString, m_dir->filePath(spelling))));
+    // Work queued on the pool after the Save As runs once whatever of it the free thread took
+    // up has ended: a Save As written beside the held save has landed by then.
+    const auto queuedAfter = std::make_shared<std::atomic<bool>>(false);
+    QThreadPool::globalInstance()->start([queuedAfter] { queuedAfter->store(true); });
+    QTRY_VERIFY_WITH_TIMEOUT(queuedAfter->load(), 30000);
+    gate->release();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!doc->property("saving").toBool() && !saved.isEmpty(), 30000);
+    QCOMPARE(errorMessage(), QString());
+    QVERIFY(!doc->isModified());
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    const QByteArray header = DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"));
+    QVERIFY(header.contains("Newer words."));
 }
 
 // Restored work whose save fails is still the user's unsaved work: modified, with its "*".

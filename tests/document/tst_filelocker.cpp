@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -21,9 +22,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,7 +73,12 @@ enum class Folder {
     // A lock is seen through no other open of the file.
     LocksByOpen,
     // A bindfs mount of a folder of the test's own.
-    Bindfs
+    Bindfs,
+    // One that forwards locks to the folder beneath, and so keeps a lock after its holder has
+    // gone, until the file goes.
+    BindfsForwardingLocks,
+    // A tmpfs folder.
+    Tmpfs
 };
 
 // The module a child run loads to see the folder so; empty when it needs none, or when the
@@ -85,18 +98,19 @@ bool needsModule(Folder folder)
         || folder == Folder::LocksByOpen;
 }
 
-// A bindfs mount of a temporary folder, taken down when it goes.
+// A bindfs mount of a temporary folder, with those options, taken down when it goes.
 class BindfsMount
 {
 public:
-    BindfsMount()
+    explicit BindfsMount(const QStringList &options = {})
     {
         if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))
             || QStandardPaths::findExecutable(QStringLiteral("bindfs")).isEmpty()
             || !m_source.isValid() || !m_point.isValid())
             return;
-        m_mounted
-            = QProcess::execute(QStringLiteral("bindfs"), { m_source.path(), m_point.path() }) == 0;
+        m_mounted = QProcess::execute(QStringLiteral("bindfs"),
+                        options + QStringList { m_source.path(), m_point.path() })
+            == 0;
         // Mounted indeed: the folder is another file system now.
         struct stat source = {};
         struct stat point = {};
@@ -172,6 +186,16 @@ bool replaceFile(const QString &path, const QByteArray &bytes)
         == 0;
 }
 
+// What stands beside the lock named like it (the lock, and whatever was made or moved aside
+// while it was taken).
+QStringList namedLike(const QString &lockFile)
+{
+    const QFileInfo lock(lockFile);
+    return QDir(lock.path())
+        .entryList({ lock.fileName() + QStringLiteral("*") },
+            QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -210,6 +234,10 @@ private slots:
     void deletedLockThatCannotBeWrittenAgainIsLostUntilClaimed();
     void runsStartedTogetherNeverBothHoldTheLock_data();
     void runsStartedTogetherNeverBothHoldTheLock();
+    void runsTakingOverOneLockTakeTurns_data();
+    void runsTakingOverOneLockTakeTurns();
+    void takeOverPutsBackALockItDidNotJudge_data();
+    void takeOverPutsBackALockItDidNotJudge();
     void liveRunIsNeverTakenOver_data();
     void liveRunIsNeverTakenOver();
     void lockIsHeldOnlyWhereSeenThroughItsName_data();
@@ -239,6 +267,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<BindfsMount> m_mount;
+    std::unique_ptr<QTemporaryDir> m_tmpfsDir;
     QString m_document;
     QString m_lockFile;
 };
@@ -262,21 +291,40 @@ void tst_FileLocker::init()
 
 void tst_FileLocker::cleanup()
 {
+    HeldLock::setRemovalHook({});
     m_mount.reset();
+    m_tmpfsDir.reset();
 }
 
 QString tst_FileLocker::useFolder(Folder folder)
 {
     if (needsModule(folder) && moduleFor(folder).isEmpty())
         return QStringLiteral("Run by CTest, which names the module that changes the folder.");
-    if (folder != Folder::Bindfs)
+    QString folderPath;
+    if (folder == Folder::Tmpfs) {
+        struct statfs system = {};
+        if (::statfs("/dev/shm", &system) != 0 || system.f_type != TMPFS_MAGIC)
+            return QStringLiteral("No tmpfs at /dev/shm.");
+        m_tmpfsDir
+            = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tst_filelocker-XXXXXX"));
+        if (!m_tmpfsDir->isValid())
+            return QStringLiteral("No folder can be made at /dev/shm.");
+        folderPath = m_tmpfsDir->path();
+    } else if (folder == Folder::Bindfs || folder == Folder::BindfsForwardingLocks) {
+        // Lock forwarding asks for a daemon of several threads.
+        m_mount = std::make_unique<BindfsMount>(folder == Folder::Bindfs
+                ? QStringList()
+                : QStringList { QStringLiteral("--multithreaded"),
+                    QStringLiteral("--enable-lock-forwarding") });
+        if (!m_mount->isMounted())
+            return QStringLiteral("No FUSE device or no bindfs here, or no right to mount.");
+        folderPath = m_mount->path();
+    } else {
         return {};
-    m_mount = std::make_unique<BindfsMount>();
-    if (!m_mount->isMounted())
-        return QStringLiteral("No FUSE device or no bindfs here, or no right to mount.");
-    m_document = m_mount->path() + QStringLiteral("/My Script.quelda");
+    }
+    m_document = folderPath + QStringLiteral("/My Script.quelda");
     if (!writeFile(m_document, "document"))
-        return QStringLiteral("The bindfs folder cannot be written to.");
+        return QStringLiteral("The folder cannot be written to.");
     m_document = QFileInfo(m_document).canonicalFilePath();
     m_lockFile = m_document + QStringLiteral(".lock");
     return {};
@@ -549,25 +597,34 @@ void tst_FileLocker::runsStartedTogetherNeverBothHoldTheLock_data()
 {
     QTest::addColumn<bool>("stale");
     QTest::addColumn<int>("folder");
+    QTest::addColumn<int>("runs");
 
     const int plain = int(Folder::Plain);
     const int withoutLocks = int(Folder::WithoutLocks);
     const int byName = int(Folder::LocksByName);
     const int bindfs = int(Folder::Bindfs);
-    QTest::newRow("no lock yet") << false << plain;
-    QTest::newRow("a stale lock to take over") << true << plain;
-    QTest::newRow("no lock yet, in a folder without locks or links") << false << withoutLocks;
-    QTest::newRow("a stale lock, in a folder without locks or links") << true << withoutLocks;
-    QTest::newRow("no lock yet, where a lock is seen through its own name only") << false << byName;
-    QTest::newRow("a stale lock, where a lock is seen through its own name only") << true << byName;
-    QTest::newRow("no lock yet, on bindfs") << false << bindfs;
-    QTest::newRow("a stale lock, on bindfs") << true << bindfs;
+    QTest::newRow("no lock yet") << false << plain << 2;
+    QTest::newRow("a stale lock to take over") << true << plain << 2;
+    QTest::newRow("no lock yet, in a folder without locks or links") << false << withoutLocks << 2;
+    QTest::newRow("a stale lock, in a folder without locks or links") << true << withoutLocks << 2;
+    QTest::newRow("no lock yet, where a lock is seen through its own name only")
+        << false << byName << 2;
+    QTest::newRow("a stale lock, where a lock is seen through its own name only")
+        << true << byName << 2;
+    QTest::newRow("no lock yet, on bindfs") << false << bindfs << 2;
+    QTest::newRow("a stale lock, on bindfs") << true << bindfs << 2;
+    // Where the system gives locks, the takers of one stale lock take turns.
+    QTest::newRow("a stale lock, three runs, on tmpfs") << true << int(Folder::Tmpfs) << 3;
+    QTest::newRow("a stale lock, three runs, where a lock is seen through its own name only")
+        << true << byName << 3;
+    QTest::newRow("a stale lock, three runs, on bindfs") << true << bindfs << 3;
 }
 
 void tst_FileLocker::runsStartedTogetherNeverBothHoldTheLock()
 {
     QFETCH(bool, stale);
     QFETCH(int, folder);
+    QFETCH(int, runs);
     const Folder kind = Folder(folder);
     if (const QString missing = useFolder(kind); !missing.isEmpty())
         QSKIP(qPrintable(missing));
@@ -578,34 +635,181 @@ void tst_FileLocker::runsStartedTogetherNeverBothHoldTheLock()
         const QByteArray where = "round " + QByteArray::number(round);
         if (stale)
             QVERIFY(writeFile(m_lockFile, QJsonDocument(runRecord(ended, "{crashed}")).toJson()));
-        QProcess runs[2];
-        for (QProcess &run : runs) {
-            startChild(run, { QStringLiteral("--race-lock"), m_document }, false, kind);
-            QVERIFY(run.waitForStarted(60000));
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < runs; ++i) {
+            children.push_back(std::make_unique<QProcess>());
+            startChild(
+                *children.back(), { QStringLiteral("--race-lock"), m_document }, false, kind);
+            QVERIFY(children.back()->waitForStarted(60000));
         }
-        for (QProcess &run : runs)
-            QCOMPARE(lockerReport(run).value("ready").toBool(), true);
-        // Both go at the same instant.
-        for (QProcess &run : runs)
-            run.write("go\n");
-        for (QProcess &run : runs)
-            QVERIFY(run.waitForBytesWritten(60000));
-        const QJsonObject seen[2] = { lockerReport(runs[0]), lockerReport(runs[1]) };
-        QVERIFY2(seen[0].value("canWrite").toBool() != seen[1].value("canWrite").toBool(),
-            (where + " " + QJsonDocument(QJsonArray { seen[0], seen[1] }).toJson()).constData());
-        const int winner = seen[0].value("canWrite").toBool() ? 0 : 1;
-        QCOMPARE(seen[1 - winner].value("id"), seen[winner].value("id"));
+        for (const auto &run : children)
+            QCOMPARE(lockerReport(*run).value("ready").toBool(), true);
+        // All go at the same instant.
+        for (const auto &run : children)
+            run->write("go\n");
+        for (const auto &run : children)
+            QVERIFY(run->waitForBytesWritten(60000));
+        QJsonArray seen;
+        for (const auto &run : children)
+            seen.append(lockerReport(*run));
+        const auto holds
+            = [&seen](int i) { return seen.at(i).toObject().value("canWrite").toBool(); };
+        int winner = -1;
+        for (int i = 0; i < runs; ++i) {
+            QVERIFY2(
+                !holds(i) || winner < 0, (where + " " + QJsonDocument(seen).toJson()).constData());
+            if (holds(i))
+                winner = i;
+        }
+        QVERIFY2(winner >= 0, (where + " " + QJsonDocument(seen).toJson()).constData());
+        const QJsonValue id = seen.at(winner).toObject().value("id");
+        for (int i = 0; i < runs; ++i)
+            QCOMPARE(seen.at(i).toObject().value("id"), id);
 
-        // The one that ends first leaves the other's lock alone.
-        runs[1 - winner].write("quit\n");
-        QVERIFY(runs[1 - winner].waitForFinished(60000));
-        QVERIFY2(readJson(m_lockFile).value("id") == seen[winner].value("id"), where.constData());
+        // Those that end first leave the other's lock alone.
+        for (int i = 0; i < runs; ++i) {
+            if (i == winner)
+                continue;
+            children.at(i)->write("quit\n");
+            QVERIFY(children.at(i)->waitForFinished(60000));
+        }
+        QVERIFY2(readJson(m_lockFile).value("id") == id, where.constData());
         QCOMPARE(HeldLock::stateOf(m_lockFile), withoutLocks ? HeldLock::Free : HeldLock::Held);
         QCOMPARE(readJson(m_lockFile).value("held").toBool(), !withoutLocks);
-        runs[winner].write("quit\n");
-        QVERIFY(runs[winner].waitForFinished(60000));
+        children.at(winner)->write("quit\n");
+        QVERIFY(children.at(winner)->waitForFinished(60000));
         QVERIFY2(!QFileInfo::exists(m_lockFile), where.constData());
+        // Nothing is left beside it.
+        QCOMPARE(namedLike(m_lockFile), QStringList());
     }
+}
+
+void tst_FileLocker::runsTakingOverOneLockTakeTurns_data()
+{
+    QTest::addColumn<int>("folder");
+
+    QTest::newRow("plain folder") << int(Folder::Plain);
+    QTest::newRow("a lock seen through its own name only") << int(Folder::LocksByName);
+    QTest::newRow("bindfs") << int(Folder::Bindfs);
+}
+
+// Three runs take one stale lock over at once, one of them held at each step of its removal of
+// the stale lock while the others act: the second finds it stale too, the third finds no lock.
+void tst_FileLocker::runsTakingOverOneLockTakeTurns()
+{
+    QFETCH(int, folder);
+    const Folder kind = Folder(folder);
+    if (const QString missing = useFolder(kind); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+
+    QVERIFY(writeFile(m_lockFile,
+        QJsonDocument(runRecord(DocumentTesting::endedProcessId(), "{crashed}")).toJson()));
+    QProcess runs[3];
+    for (int i = 0; i < 3; ++i) {
+        startChild(runs[i],
+            { QStringLiteral("--race-lock"), m_document,
+                i == 0 ? QStringLiteral("pausing") : QStringLiteral("telling") },
+            false, kind);
+    }
+    for (QProcess &run : runs)
+        QCOMPARE(lockerReport(run).value("ready").toBool(), true);
+    // What the run got, past the steps it tells.
+    const auto outcome = [](QProcess &run) {
+        QJsonObject seen;
+        do
+            seen = lockerReport(run);
+        while (seen.contains("step"));
+        return seen;
+    };
+
+    runs[0].write("go\n");
+    QCOMPARE(lockerReport(runs[0]).value("step").toString(), QStringLiteral("aboutToMoveAside"));
+    runs[1].write("go\n");
+    // It waits for the first, or goes on.
+    QJsonObject second = lockerReport(runs[1]);
+    if (second.value("step") == QStringLiteral("waitingForAnotherRemoval"))
+        second = QJsonObject();
+    else if (second.contains("step"))
+        second = outcome(runs[1]);
+    runs[0].write("on\n");
+    QCOMPARE(lockerReport(runs[0]).value("step").toString(), QStringLiteral("movedAside"));
+    runs[2].write("go\n");
+    const QJsonObject third = outcome(runs[2]);
+    runs[0].write("on\n");
+    const QJsonObject first = outcome(runs[0]);
+    if (second.isEmpty())
+        second = outcome(runs[1]);
+
+    // One holds it, and the others read its lock, which is the one in place.
+    const QJsonArray seen { first, second, third };
+    const QByteArray told = QJsonDocument(seen).toJson(QJsonDocument::Compact);
+    int holders = 0;
+    for (const QJsonValue &run : seen)
+        holders += run.toObject().value("canWrite").toBool() ? 1 : 0;
+    QVERIFY2(holders == 1, told.constData());
+    const QJsonValue id = readJson(m_lockFile).value("id");
+    for (const QJsonValue &run : seen)
+        QVERIFY2(run.toObject().value("id") == id, told.constData());
+    QCOMPARE(HeldLock::stateOf(m_lockFile), HeldLock::Held);
+    for (QProcess &run : runs)
+        run.write("quit\n");
+    for (QProcess &run : runs)
+        QVERIFY(run.waitForFinished(60000));
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+    QCOMPARE(namedLike(m_lockFile), QStringList());
+}
+
+void tst_FileLocker::takeOverPutsBackALockItDidNotJudge_data()
+{
+    QTest::addColumn<bool>("third");
+
+    QTest::newRow("another run's lock put in its place before it was moved aside") << false;
+    QTest::newRow("and a third run's lock put in the place once it was") << true;
+}
+
+// Other runs put their locks in place while this one takes a stale lock over, as runs that
+// write their locks over what stands there may (and every run, where the folder gives no locks
+// to take turns by): a lock moved aside that is not the stale one is never removed.
+void tst_FileLocker::takeOverPutsBackALockItDidNotJudge()
+{
+    QFETCH(bool, third);
+
+    QVERIFY(writeFile(m_lockFile,
+        QJsonDocument(runRecord(DocumentTesting::endedProcessId(), "{crashed}")).toJson()));
+    const QJsonObject live = runRecord(QCoreApplication::applicationPid(), "{another-run}");
+    const auto takeLock = [this, &live](HeldLock *lock) {
+        return HeldLock::writeFile(
+                   m_lockFile, [&live](bool) { return QJsonDocument(live).toJson(); }, lock)
+            && lock->isHeld();
+    };
+    HeldLock others[2];
+    HeldLock::setRemovalHook([&](HeldLock::RemovalStep step, const QString &) {
+        if (step == HeldLock::AboutToMoveAside && others[0].identity().isEmpty())
+            QVERIFY(takeLock(&others[0]));
+        else if (step == HeldLock::MovedAside && third && others[1].identity().isEmpty())
+            QVERIFY(takeLock(&others[1]));
+    });
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    HeldLock::setRemovalHook({});
+    QVERIFY(!others[0].identity().isEmpty());
+    QCOMPARE(others[1].identity().isEmpty(), !third);
+
+    QVERIFY(locker.claimed());
+    QVERIFY(!locker.canWrite());
+    QVERIFY(!locker.tookOverStaleLock());
+    QCOMPARE(locker.lockInfo(), live);
+    QCOMPARE(HeldLock::identityOf(m_lockFile), others[third ? 1 : 0].identity());
+    // The lock moved aside is back in its place, or beside the one put there since, and held.
+    QStringList beside = namedLike(m_lockFile);
+    QVERIFY(beside.removeOne(QFileInfo(m_lockFile).fileName()));
+    QCOMPARE(beside.size(), third ? 1 : 0);
+    if (third) {
+        const QString aside = m_dir->filePath(beside.first());
+        QCOMPARE(HeldLock::identityOf(aside), others[0].identity());
+        QCOMPARE(HeldLock::stateOf(aside), HeldLock::Held);
+    }
+    QCOMPARE(HeldLock::stateOf(m_lockFile), HeldLock::Held);
 }
 
 void tst_FileLocker::liveRunIsNeverTakenOver_data()
@@ -617,6 +821,8 @@ void tst_FileLocker::liveRunIsNeverTakenOver_data()
     QTest::newRow("a lock seen through its own name only") << int(Folder::LocksByName);
     QTest::newRow("a lock seen through no other open") << int(Folder::LocksByOpen);
     QTest::newRow("bindfs") << int(Folder::Bindfs);
+    // The lock of the killed holder stays there: its process id tells.
+    QTest::newRow("bindfs that forwards locks") << int(Folder::BindfsForwardingLocks);
 }
 
 void tst_FileLocker::liveRunIsNeverTakenOver()
@@ -741,6 +947,11 @@ void tst_FileLocker::staleLockIsTakenOver_data()
     QTest::newRow("sandboxed program that was killed") << "sandbox";
     QTest::newRow("empty lock file") << "empty";
     QTest::newRow("not JSON") << "garbage";
+    // A lock that outlived its holder, as some FUSE folders that forward locks keep it: the
+    // holder's process id tells, in the boot and namespace it was recorded in.
+    QTest::newRow("lock kept after its program ended") << "kept";
+    QTest::newRow("lock kept, its program's id given to another") << "kept, id given again";
+    QTest::newRow("lock kept by a process it was handed on to") << "handed on";
 }
 
 void tst_FileLocker::staleLockIsTakenOver()
@@ -748,6 +959,13 @@ void tst_FileLocker::staleLockIsTakenOver()
     QFETCH(QString, leftBy);
 
     qint64 deadPid = 0;
+    HeldLock kept;
+    std::optional<DocumentTesting::RunningProcess> other;
+    qint64 keeper = 0;
+    const auto endKeeper = qScopeGuard([&keeper] {
+        if (keeper > 0)
+            ::kill(pid_t(keeper), SIGKILL);
+    });
     const auto writeLock = [this](qint64 pid, const QJsonObject &more) {
         QJsonObject lock { { "pid", pid }, { "host", QSysInfo::machineHostName() },
             { "id", "{crashed}" } };
@@ -796,6 +1014,33 @@ void tst_FileLocker::staleLockIsTakenOver()
         deadPid = DocumentTesting::endedProcessId();
         QVERIFY(deadPid > 0);
         QVERIFY(writeFile(m_lockFile, QJsonDocument(runRecord(deadPid, "{crashed}")).toJson()));
+    } else if (leftBy.startsWith(QLatin1String("kept"))) {
+        QJsonObject lock = runRecord(DocumentTesting::endedProcessId(), "{crashed}");
+        if (leftBy.endsWith(QLatin1String("again"))) {
+            const qint64 pid = other.emplace().pid();
+            lock.insert(QStringLiteral("pid"), pid);
+            lock.insert(QStringLiteral("start"), FileLocker::processStartTime(pid) + 1);
+        }
+        lock.insert(QStringLiteral("held"), true);
+        deadPid = lock.value("pid").toInteger();
+        QVERIFY(HeldLock::writeFile(
+            m_lockFile, [&lock](bool) { return QJsonDocument(lock).toJson(); }, &kept));
+        QVERIFY(kept.isHeld());
+    } else if (leftBy == QLatin1String("handed on")) {
+        // Another run of this program takes the lock, hands it on to a process of its own, and
+        // ends.
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--hold-lock-hand-on-and-exit"), m_document });
+        QVERIFY(child.waitForStarted(60000));
+        const qint64 pid = child.processId();
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        keeper = child.readAllStandardOutput().trimmed().toLongLong();
+        QVERIFY(keeper > 0);
+        deadPid = readJson(m_lockFile).value("pid").toInteger();
+        QCOMPARE(deadPid, pid);
+        QCOMPARE(HeldLock::stateOf(m_lockFile), HeldLock::Held);
     } else {
         QVERIFY(writeFile(m_lockFile, leftBy == QLatin1String("empty") ? "" : "not json"));
     }
@@ -828,6 +1073,10 @@ void tst_FileLocker::liveOrUnknownLockHolds_data()
     QTest::newRow("another process's id, started at another time") << "other id again";
     // The holder's lock tells, whatever its id says here.
     QTest::newRow("lock held, its id naming no process here") << "held";
+    QTest::newRow("lock held, its id naming no process of its namespace here")
+        << "held, other namespace";
+    // Its holder's id names a process here: the holder, for all this program can tell.
+    QTest::newRow("lock held, its process running") << "held, running";
     // An id names a process only in the PID namespace it was given in: older programs did not
     // record it, and a sandbox has one of its own.
     QTest::newRow("ended process, no namespace recorded") << "no namespace";
@@ -848,9 +1097,17 @@ void tst_FileLocker::liveOrUnknownLockHolds()
         lock.insert(QStringLiteral("host"), QStringLiteral("elsewhere.example"));
     } else if (record == QLatin1String("no host")) {
         lock.remove(QStringLiteral("host"));
-    } else if (record == QLatin1String("held")) {
+    } else if (record.startsWith(QLatin1String("held"))) {
         lock.insert(QStringLiteral("boot"), FileLocker::bootId());
         lock.insert(QStringLiteral("held"), true);
+        if (record.endsWith(QLatin1String("namespace")))
+            lock.insert(QStringLiteral("pidNamespace"), QStringLiteral("pid:[1]"));
+        if (record.endsWith(QLatin1String("running"))) {
+            const qint64 pid = other.emplace().pid();
+            lock.insert(QStringLiteral("pid"), pid);
+            lock.insert(QStringLiteral("start"), FileLocker::processStartTime(pid));
+            lock.insert(QStringLiteral("pidNamespace"), FileLocker::pidNamespace());
+        }
     } else if (record.endsWith(QLatin1String("namespace"))) {
         lock.insert(QStringLiteral("boot"), FileLocker::bootId());
         if (record.startsWith(QLatin1String("other")))
@@ -867,7 +1124,7 @@ void tst_FileLocker::liveOrUnknownLockHolds()
             QStringLiteral("start"), start + (record.endsWith(QLatin1String("again")) ? 1 : 0));
         lock.insert(QStringLiteral("boot"), FileLocker::bootId());
     }
-    if (record == QLatin1String("held")) {
+    if (record.startsWith(QLatin1String("held"))) {
         QVERIFY(HeldLock::writeFile(
             m_lockFile, [&lock](bool) { return QJsonDocument(lock).toJson(); }, &held));
         QVERIFY(held.isHeld());
@@ -1211,6 +1468,30 @@ int main(int argc, char *argv[])
         std::_Exit(locker.canWrite() ? EXIT_SUCCESS : EXIT_FAILURE);
     }
 
+    // Run as a child by staleLockIsTakenOver: takes the lock, hands its descriptors on to a
+    // process of its own that keeps them (for two minutes at most, or until killed) and tells
+    // its id, and ends without releasing the lock.
+    if (argc == 3 && qstrcmp(argv[1], "--hold-lock-hand-on-and-exit") == 0) {
+        QCoreApplication app(argc, argv);
+        FileLocker locker;
+        locker.setFilePath(QString::fromLocal8Bit(argv[2]));
+        if (!locker.canWrite())
+            std::_Exit(EXIT_FAILURE);
+        std::fflush(stdout);
+        const pid_t keeper = ::fork();
+        if (keeper == 0) {
+            const int nothing = ::open("/dev/null", O_RDWR);
+            for (int fd = 0; fd < 3; ++fd)
+                ::dup2(nothing, fd);
+            ::alarm(120);
+            for (;;)
+                ::pause();
+        }
+        std::printf("%d\n", int(keeper));
+        std::fflush(stdout);
+        std::_Exit(keeper > 0 ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+
     // Run as a child by the tests of live holders: tells what its locker saw of the lock, then
     // ends (--report-lock) or holds it until killed (--hold-lock).
     const bool report = argc == 3 && qstrcmp(argv[1], "--report-lock") == 0;
@@ -1226,11 +1507,26 @@ int main(int argc, char *argv[])
         return report ? EXIT_SUCCESS : app.exec();
     }
 
-    // Run as a child by runsStartedTogetherNeverBothHoldTheLock: says it is ready, takes the
-    // lock when told to go, tells what it got, and ends, releasing it, when told to quit.
-    if (argc == 3 && qstrcmp(argv[1], "--race-lock") == 0) {
+    // Run as a child by runsStartedTogetherNeverBothHoldTheLock and
+    // runsTakingOverOneLockTakeTurns: says it is ready, takes the lock when told to go, tells
+    // what it got, and ends, releasing it, when told to quit. With "telling", it tells each step
+    // of a removal of a lock as it comes to it ({"step": ...}); with "pausing", it waits after
+    // each for a line.
+    if ((argc == 3 || argc == 4) && qstrcmp(argv[1], "--race-lock") == 0) {
         QCoreApplication app(argc, argv);
         char line[64];
+        if (argc == 4) {
+            const bool pausing = qstrcmp(argv[3], "pausing") == 0;
+            HeldLock::setRemovalHook([pausing](HeldLock::RemovalStep step, const QString &) {
+                static const char *const names[]
+                    = { "waitingForAnotherRemoval", "aboutToMoveAside", "movedAside" };
+                std::printf("{\"step\": \"%s\"}\n", names[step]);
+                std::fflush(stdout);
+                char answer[64];
+                if (pausing && !std::fgets(answer, sizeof(answer), stdin))
+                    std::_Exit(EXIT_FAILURE);
+            });
+        }
         std::printf("{\"ready\": true}\n");
         std::fflush(stdout);
         if (!std::fgets(line, sizeof(line), stdin))

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "core/errorreport.h"
+#include "core/pendingedit.h"
 #include "core/qobjectserializer.h"
 #include "core/undohub.h"
 #include "core/undostack.h"
@@ -97,6 +98,7 @@ private slots:
     void autoSaveSwitch();
     void autoSaveTickSavesInTheBackground();
     void autoSaveTickNeedsAModifiedNamedFile();
+    void autoSaveTickSavesTextStillInAField();
     void autoSaveTickLeavesASaveUnderWayAlone();
     void autoSaveTickWaitsNoLongerForAFolderThatStalls();
     void ownSaveIsNotAnOutsideChange();
@@ -720,6 +722,29 @@ void tst_QueldaDocument::autoSaveTickSavesInTheBackground()
     QVERIFY(QFileInfo(path).lastModified() >= before);
     QTest::qWait(1200);
     QCOMPARE(reload.count(), 0);
+}
+
+// Text typed into a field that writes it back when left is a change the tick saves.
+void tst_QueldaDocument::autoSaveTickSavesTextStillInAField()
+{
+    QueldaDocument *doc = document();
+    doc->saveAs(m_dir->filePath(QStringLiteral("typed.quelda")));
+    QVERIFY(!doc->isModified());
+    PendingEdit field;
+    connect(&field, &PendingEdit::writeBackRequested, this, [&field] {
+        typeIntoFirstScene(QStringLiteral("The kettle whistles."));
+        field.setPending(false);
+    });
+    field.edited();
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->setAutoSave(true);
+    tickAutoSave();
+    QVERIFY(saved.wait(30000));
+    QVERIFY(!doc->isModified());
+    QVERIFY(!field.isPending());
+    QVERIFY(DocumentTesting::archiveEntry(doc->fileName(), QStringLiteral("_header.json"))
+                .contains("The kettle whistles."));
 }
 
 void tst_QueldaDocument::autoSaveTickNeedsAModifiedNamedFile()

@@ -23,13 +23,16 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QThread>
 #include <QThreadPool>
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <utime.h>
 
@@ -38,28 +41,46 @@ using namespace DocumentFileTesting;
 namespace {
 
 // Holds every save as it begins to write, until release() or the end of its scope, and leaves
-// a thread of the pool to the copies meanwhile.
+// a thread of the pool to the copies meanwhile. Given a step, goOn() lets the saves go on to
+// that step, where they are held again until release(), as a run that ends there leaves them.
 class HeldSaves
 {
 public:
-    HeldSaves()
+    explicit HeldSaves(DocumentFileSystem::SaveStep step = DocumentFileSystem::SaveBegun)
         : m_threads(QThreadPool::globalInstance()->maxThreadCount())
     {
         QThreadPool::globalInstance()->setMaxThreadCount(std::max(m_threads, 2));
-        DocumentFileSystem::setSaveTaskHook([gate = m_gate] { gate->tryAcquire(1, 120000); });
+        DocumentFileSystem::setSaveStepHook(
+            [step, gate = m_gate, held = m_held](DocumentFileSystem::SaveStep reached) {
+                if (reached == DocumentFileSystem::SaveBegun) {
+                    gate->tryAcquire(1, 120000);
+                } else if (reached == step && QThread::currentThread() != qApp->thread()) {
+                    held->first.store(true);
+                    held->second.tryAcquire(1, 120000);
+                }
+            });
     }
     ~HeldSaves()
     {
         release();
-        DocumentFileSystem::setSaveTaskHook({});
+        DocumentFileSystem::setSaveStepHook({});
         QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
     }
     HeldSaves(const HeldSaves &) = delete;
     HeldSaves &operator=(const HeldSaves &) = delete;
-    void release() { m_gate->release(10); }
+    void goOn() { m_gate->release(10); }
+    // A save is held at the step given.
+    bool atStep() const { return m_held->first.load(); }
+    void release()
+    {
+        goOn();
+        m_held->second.release(10);
+    }
 
 private:
     std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    std::shared_ptr<std::pair<std::atomic<bool>, QSemaphore>> m_held
+        = std::make_shared<std::pair<std::atomic<bool>, QSemaphore>>();
     int m_threads = 0;
 };
 
@@ -502,57 +523,108 @@ void tst_QueldaDocumentVault::endAfterAFailedSaveLeavesTheWorkOffered()
 }
 
 // A save in the background writes the document as it was asked for: a copy written while it
-// ran is older than the file and may hold what was typed meanwhile. After a crash, that copy
-// is offered while the file is as the save left it; a file written again since is judged by
-// time, and holds the copy's work when it is newer.
+// ran is older than the file and may hold what was typed meanwhile. After a crash, before the
+// save replaced the file, after, or after its report, that copy is offered while the file is
+// one of the run's saves, and one that holds less than the file is not; a file written again
+// since by another program is judged by time, and holds the copy's work when it is newer. A
+// save under another name leaves the work typed meanwhile to that file.
 void tst_QueldaDocumentVault::wordsTypedDuringASaveAreOffered_data()
 {
+    QTest::addColumn<DocumentFileSystem::SaveStep>("endsAt");
+    QTest::addColumn<bool>("underAnotherName");
+    QTest::addColumn<bool>("typedDuringTheSave");
     QTest::addColumn<bool>("fileWrittenSince");
-    QTest::newRow("file as the save left it") << false;
-    QTest::newRow("file written again since") << true;
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("file as the save left it")
+        << DocumentFileSystem::SaveReported << false << true << false << true;
+    QTest::newRow("file written again since")
+        << DocumentFileSystem::SaveReported << false << true << true << false;
+    QTest::newRow("ended before the file was replaced")
+        << DocumentFileSystem::OwnershipChecked << false << true << false << true;
+    QTest::newRow("ended once the file was replaced")
+        << DocumentFileSystem::ArchiveRenamed << false << true << false << true;
+    QTest::newRow("ended once the file was replaced, copy older than the save")
+        << DocumentFileSystem::ArchiveRenamed << false << false << false << false;
+    QTest::newRow("saved under another name")
+        << DocumentFileSystem::SaveReported << true << true << false << true;
 }
 
 void tst_QueldaDocumentVault::wordsTypedDuringASaveAreOffered()
 {
+    QFETCH(DocumentFileSystem::SaveStep, endsAt);
+    QFETCH(bool, underAnotherName);
+    QFETCH(bool, typedDuringTheSave);
     QFETCH(bool, fileWrittenSince);
+    QFETCH(bool, offered);
     startWriting();
     QueldaDocument *doc = document();
-    const QString path = m_dir->filePath(QStringLiteral("typed on.quelda"));
-    doc->saveAs(path);
+    doc->saveAs(m_dir->filePath(QStringLiteral("typed on.quelda")));
+    const QString path = m_dir->filePath(
+        underAnotherName ? QStringLiteral("typed on, 2.quelda") : QStringLiteral("typed on.quelda"));
     const QString first = QStringLiteral("She reads the letter.");
     const QString second = QStringLiteral("She burns it.");
+    if (!typedDuringTheSave) {
+        // The copy holds less than the save, whose own copy was not written before the end.
+        edit(QStringLiteral("She finds a letter."));
+        vault()->m_changeCount = 1;
+        vault()->saveToVault();
+    }
     edit(first);
+    if (!typedDuringTheSave)
+        vault()->m_changeCount = 0;
 
-    HeldSaves held;
+    HeldSaves held(endsAt);
     QSignalSpy saved(doc, &QueldaDocument::justSaved);
-    doc->saveInBackground();
-    edit(first + QLatin1Char(' ') + second);
-    vault()->saveToVault();
+    if (underAnotherName)
+        doc->saveAsInBackground(path);
+    else
+        doc->saveInBackground();
+    if (typedDuringTheSave) {
+        edit(first + QLatin1Char(' ') + second);
+        vault()->saveToVault();
+        QVERIFY(DocumentTesting::archiveEntry(
+            vault()->vaultFilePath(), QStringLiteral("_header.json"))
+                    .contains(second.toUtf8()));
+    }
+    if (endsAt == DocumentFileSystem::SaveReported) {
+        held.release();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 30000);
+        QVERIFY(doc->lastSaveSucceeded());
+    } else {
+        held.goOn();
+        QTRY_VERIFY_WITH_TIMEOUT(held.atStep(), 30000);
+        QCOMPARE(saved.count(), 0);
+    }
+    // The copy of the document as it is now, under the name it has now.
     const QString copy = vault()->vaultFilePath();
-    QVERIFY(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))
-                .contains(second.toUtf8()));
-    held.release();
-    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 30000);
-    QVERIFY(doc->lastSaveSucceeded());
-    QVERIFY(!DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
-                 .contains(second.toUtf8()));
-    QVERIFY(QFileInfo(copy).lastModified() <= QFileInfo(path).lastModified());
+    const QByteArray written = DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"));
+    QVERIFY(!written.contains(second.toUtf8()));
+    QCOMPARE(written.contains(first.toUtf8()), endsAt >= DocumentFileSystem::ArchiveRenamed);
+    if (endsAt >= DocumentFileSystem::ArchiveRenamed && !underAnotherName)
+        QVERIFY(QFileInfo(copy).lastModified() <= QFileInfo(path).lastModified());
     if (fileWrittenSince) {
-        // Another program's save, after the copy.
-        QVERIFY(writeDocumentFile(path, headerOf(path)));
+        // Another program's save of both, after the copy.
+        QJsonObject header = headerOf(path);
+        header.insert(QStringLiteral("note"), first + QLatin1Char(' ') + second);
+        QVERIFY(writeDocumentFile(path, header));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(
             QFileInfo(copy).lastModified().addSecs(60), QFileDevice::FileModificationTime));
     }
 
-    // The run ends as a crash ends it: its record stays, and the system lets its lock go.
+    // The run ends as a crash ends it: its record stays, and the system lets its lock go. The
+    // next run reads the file as it is then.
     vault()->m_sessionLock.release();
     vault()->m_unsettledWork.clear();
+    doc->m_fileHeaderDigest = QueldaDocument::headerDigest(
+        DocumentTesting::archiveEntry(path, QStringLiteral("_header.json")));
     vault()->collectUnsettledWork();
-    const QString offered = vault()->unsavedWork().value(QStringLiteral("filePath")).toString();
-    QCOMPARE(offered, fileWrittenSince ? QString() : copy);
-    if (fileWrittenSince)
+    const QString offer = vault()->unsavedWork().value(QStringLiteral("filePath")).toString();
+    QCOMPARE(offer, offered ? copy : QString());
+    held.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty() && !doc->isSaving(), 30000);
+    if (!offered)
         return;
 
     // "Yes" puts both into the file.
@@ -639,6 +711,9 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered_data()
         << true << "lock free" << true << "file" << true << QString();
     QTest::newRow("file's work, run holds its lock")
         << true << "lock held" << true << "file" << false << QString();
+    // Some FUSE folders that forward locks keep a lock after its holder has gone.
+    QTest::newRow("file's work, run's process gone, its lock kept")
+        << true << "lock kept" << true << "file" << true << QString();
     QTest::newRow("file's work, run's lock file missing")
         << true << "lock missing" << true << "file" << false << QString();
     QTest::newRow("file's work, another machine's run")
@@ -698,11 +773,13 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
         QDir().mkpath(sessionFolder());
         if (run == QStringLiteral("lock free"))
             DocumentTesting::writeFile(lockPath, QByteArray());
-        if (run == QStringLiteral("lock held")) {
+        if (run == QStringLiteral("lock held") || run == QStringLiteral("lock kept")) {
             QVERIFY(HeldLock::writeFile(
                 lockPath, [](bool) { return QByteArray(); }, &runLock));
             QVERIFY(runLock.isHeld());
         }
+        if (run == QStringLiteral("lock held"))
+            record.insert(QStringLiteral("pidNamespace"), QStringLiteral("pid:[1]"));
         record.insert(QStringLiteral("lockFile"), HeldLock::identityOf(lockPath));
     }
     // A process of the recorded id runs: this one, or another program's; started when the run

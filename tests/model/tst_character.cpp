@@ -15,7 +15,12 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace ModelTesting;
+
+using CharacterChange = std::function<void(Character &)>;
+Q_DECLARE_METATYPE(CharacterChange)
 
 class tst_Character : public QObject
 {
@@ -29,6 +34,8 @@ private slots:
     void priorityIsClamped_data();
     void priorityIsClamped();
     void tagsIgnoreLetterCase();
+    void storedChangesAreChangesOfTheCharacter_data();
+    void storedChangesAreChangesOfTheCharacter();
     void photosKeepAKeyPhoto();
     void photosSurviveSaveAndLoad();
     void relationshipsComeInPairs();
@@ -128,6 +135,32 @@ void tst_Character::tagsIgnoreLetterCase()
 
     character.setTags({ QStringLiteral(" a "), QString(), QStringLiteral("b") });
     QCOMPARE(character.tags(), QStringList({ "a", "b" }));
+}
+
+void tst_Character::storedChangesAreChangesOfTheCharacter_data()
+{
+    QTest::addColumn<CharacterChange>("change");
+
+    QTest::newRow("tag added") << CharacterChange(
+        [](Character &character) { character.addTag(QStringLiteral("Hero")); });
+    QTest::newRow("tag removed") << CharacterChange(
+        [](Character &character) { character.removeTag(QStringLiteral("Rival")); });
+    QTest::newRow("tags set") << CharacterChange(
+        [](Character &character) { character.setTags({ QStringLiteral("Mentor") }); });
+    QTest::newRow("priority") << CharacterChange(
+        [](Character &character) { character.setPriority(7); });
+}
+
+// The document learns of its changes, and saves and copies them, through characterChanged.
+void tst_Character::storedChangesAreChangesOfTheCharacter()
+{
+    QFETCH(CharacterChange, change);
+
+    Character character;
+    character.setTags({ QStringLiteral("Rival") });
+    QSignalSpy changed(&character, &Character::characterChanged);
+    change(character);
+    QCOMPARE(changed.count(), 1);
 }
 
 void tst_Character::photosKeepAKeyPhoto()

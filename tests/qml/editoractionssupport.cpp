@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include <quazip/quazipfile.h>
+
 // What the tests of the editor actions need beyond the program's own interface: a document
 // that is read-only (as a file locked elsewhere opens) and the real screenplays to open.
 class EditorActionsSupport : public QObject
@@ -59,6 +61,13 @@ public:
     }
 
     Q_INVOKABLE bool fileExists(const QString &path) const { return QFile::exists(path); }
+
+    // The plain header of a document file, where its text is; empty when it cannot be read.
+    Q_INVOKABLE QString documentHeader(const QString &path) const
+    {
+        QuaZipFile file(path, QStringLiteral("_header.json"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 
     Q_INVOKABLE QString screenplayPath(const QString &fileName) const
     {

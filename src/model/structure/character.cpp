@@ -64,6 +64,8 @@ Character::Character(QObject *parent)
     connect(this, &Character::weightChanged, this, &Character::characterChanged);
     connect(this, &Character::bodyTypeChanged, this, &Character::characterChanged);
     connect(this, &Character::aliasesChanged, this, &Character::characterChanged);
+    connect(this, &Character::tagsChanged, this, &Character::characterChanged);
+    connect(this, &Character::priorityChanged, this, &Character::characterChanged);
     connect(this, &Character::colorChanged, this, &Character::characterChanged);
     connect(this, &Character::summaryChanged, this, &Character::characterChanged);
     connect(this, &Character::photosChanged, this, &Character::characterChanged);

@@ -214,7 +214,9 @@ Item {
             text: "Save"
             shortcut: defaultShortcut
             icon.source: "qrc:/icons/content/save.png"
-            enabled: (Quelda.document.modified || Quelda.document.fileName === "") && !Quelda.document.readOnly
+            // Text still in a field counts: the save writes it back first.
+            enabled: (Quelda.document.modified || PendingEdits.pending || Quelda.document.fileName === "")
+                     && !Quelda.document.readOnly
 
             onTriggered: {
                 // A document being saved under a name for the first time has that name already.

@@ -4,7 +4,8 @@ import Quelda.App
 
 // The one-line editor of a scene heading (INT. SOMEPLACE - DAY): the edit form while focused,
 // the display form otherwise, completions for the part under the cursor, the heading's own
-// typing language while focused, and a write-back when editing completes.
+// typing language while focused, and a write-back when editing completes, or earlier when the
+// document's changes are read (PendingEdit).
 QelTextField {
     id: root
 
@@ -52,8 +53,14 @@ QelTextField {
         _private.textBeforeChange = _private.currentText
         _private.currentText = root.text
     }
-    onTextEdited: _private.keepWithinLengthLimit()
+    onTextEdited: {
+        _private.keepWithinLengthLimit()
+        root.PendingEdit.edited()
+    }
     onEditingComplete: _private.commit(root.text)
+    // The text stays as typed, the cursor where it is: the heading's own form shows once the
+    // field is left.
+    PendingEdit.onWriteBackRequested: _private.commit(root.text)
     onActiveFocusChanged: {
         if (root.activeFocus) {
             _private.previouslyActiveLanguageCode = Runtime.language.activeCode
@@ -180,12 +187,14 @@ QelTextField {
         function showHeadingText(): void {
             if (_private.writing)
                 return
+            root.PendingEdit.pending = false
             _private.takenText = root.sceneHeading ? root.sceneHeading.editText : ""
             if (root.text !== root.headingText)
                 root.text = root.headingText
         }
 
         function commit(text: string): void {
+            root.PendingEdit.pending = false
             if (root.readOnly || !_private.editing || !root.sceneHeading)
                 return
             if (root.sceneHeading.editText !== _private.takenText) {

@@ -6,7 +6,8 @@ import Quelda.App
 // text field's list, and only a completion shown there is taken; Escape closes that list
 // first, so a prefix of a completion can be added as typed. The end of an edit is reported
 // once for the field's life: on Return, Enter, Tab, loss of focus or destruction while
-// focused. Escape without a list cancels instead.
+// focused. Escape without a list cancels instead. Before that, the text typed is asked for
+// whenever the document's changes are read (writeBackRequest()).
 QelTextField {
     id: root
 
@@ -14,11 +15,13 @@ QelTextField {
 
     signal complete()
     signal cancelled()
+    signal writeBackRequest()
 
     function reportComplete(): void {
         if (root.completeReported)
             return
         root.completeReported = true
+        root.PendingEdit.pending = false
         root.complete()
     }
 
@@ -32,9 +35,16 @@ QelTextField {
 
     Keys.onEscapePressed: (event) => {
         root.completeReported = true
+        root.PendingEdit.pending = false
         root.cancelled()
         event.accepted = true
     }
 
+    onTextEdited: root.PendingEdit.edited()
     onEditingComplete: root.reportComplete()
+    PendingEdit.onWriteBackRequested: {
+        root.PendingEdit.pending = false
+        if (!root.completeReported)
+            root.writeBackRequest()
+    }
 }

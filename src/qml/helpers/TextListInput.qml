@@ -4,7 +4,10 @@ import Quelda.App
 
 // A list of short texts as a wrapping line of chips, after a label, ending in an add icon
 // that opens a one-line field with completion. It never changes the list: clicks, close
-// requests and new texts go to the owner as signals.
+// requests and new texts go to the owner as signals. A text being typed is asked for as a new
+// text already when the document's changes are read, with writingBack true: the field stays
+// open, and the owner leaves the focus where it is. When the edit ends, the list gains the
+// text once, as the edit leaves it.
 Flow {
     id: root
 
@@ -32,6 +35,7 @@ Flow {
     property alias labelIconVisible: labelIcon.visible
     readonly property alias label: label
     readonly property alias acceptingNewText: addFieldLoader.active
+    readonly property bool writingBack: _typed.writingBack
     readonly property real headerImplicitHeight: headerLoader.item ? (headerLoader.item as Item).implicitHeight : 0
 
     signal ensureVisible(Item item, rect area)
@@ -39,6 +43,7 @@ Flow {
     signal textCloseRequest(string text, Item source)
     signal configureTextRequest(string text, TagText tag)
     signal newTextRequest(string text)
+    // The field closed with no new text: none was typed, or it was added already.
     signal newTextCancelled()
 
     function configureTexts(): void {
@@ -197,16 +202,44 @@ Flow {
 
             function onComplete(): void {
                 const typed = (addFieldLoader.item as TextListAddField).text
-                if (typed !== "")
+                if (_typed.finish(typed, _typed.remove))
+                    root.newTextCancelled()
+                else if (typed !== "")
                     root.newTextRequest(typed)
                 Qt.callLater(() => addFieldLoader.active = false) // qmllint disable type
             }
 
             function onCancelled(): void {
                 (addFieldLoader.item as TextListAddField).text = ""
+                _typed.finish("", _typed.remove)
                 root.newTextCancelled()
                 Qt.callLater(() => addFieldLoader.active = false) // qmllint disable type
             }
+
+            function onWriteBackRequest(): void {
+                _typed.writeBack((addFieldLoader.item as TextListAddField).text, _typed.add, _typed.remove)
+            }
+        }
+
+        AddedTexts {
+            id: _typed
+
+            property bool writingBack: false
+
+            function add(text: string): void {
+                _typed.writingBack = true
+                try {
+                    root.newTextRequest(text)
+                } finally {
+                    _typed.writingBack = false
+                }
+            }
+
+            function remove(text: string): void {
+                root.textCloseRequest(text, null)
+            }
+
+            texts: root.textList
         }
 
         Image {

@@ -76,6 +76,8 @@ Item {
     }
 
     function _launch(silent: bool, callback: var, ending: bool): var {
+        // Text still in the field the writer is in is one of the changes asked about.
+        PendingEdits.writeBackAll()
         const document = Quelda.document
         const goesOn = typeof callback === "function"
         let kind = _documentSavedButHasChanges

@@ -72,6 +72,43 @@ TestCase {
         }
     }
 
+    // The editor after a field in a tab sequence that wraps around, as in a text note.
+    Component {
+        id: sequenceComponent
+
+        Item {
+            readonly property alias field: sequenceField
+            readonly property alias editor: sequenceEditor
+
+            width: 400
+            height: 360
+
+            TabSequenceManager {
+                id: sequence
+
+                wrapAround: true
+            }
+
+            QelTextField {
+                id: sequenceField
+
+                width: parent.width
+                TabSequenceItem.manager: sequence
+                TabSequenceItem.sequence: 0
+            }
+
+            RichTextEdit {
+                id: sequenceEditor
+
+                anchors.top: sequenceField.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                tabSequenceManager: sequence
+                tabSequenceIndex: 1
+            }
+        }
+    }
+
     Component {
         id: spyComponent
 
@@ -164,6 +201,29 @@ TestCase {
         owner.stored = { "ops": [{ "insert": "Other note\n" }] }
         tryVerify(() => js(editor, "quill.getText()") === "Other note\n", 30000)
         compare(sent.count, 1)
+    }
+
+    function test_tabLeavesTheEditor_data() {
+        return [
+            { tag: "Tab wraps around to the field", key: Qt.Key_Tab, modifiers: Qt.NoModifier },
+            { tag: "Shift+Tab goes back to the field", key: Qt.Key_Backtab, modifiers: Qt.ShiftModifier }
+        ]
+    }
+
+    // As from the plain text area: the key moves the focus along the sequence and types nothing.
+    function test_tabLeavesTheEditor(data) {
+        const owner = createTemporaryObject(sequenceComponent, testCase)
+        const editor = connected(owner.editor)
+        editor.text = { "ops": [{ "insert": "Rain on the pier\n" }] }
+        tryVerify(() => js(editor, "quill.getText()") === "Rain on the pier\n", 30000)
+        mouseClick(editor.textArea)
+        tryVerify(() => editor.editorHasFocus, 30000)
+        keyClick(data.key, data.modifiers)
+        tryVerify(() => owner.field.activeFocus, 30000)
+        verify(!editor.textArea.activeFocus)
+        // The page would have had the key by its next answer.
+        js(editor, "1")
+        compare(js(editor, "quill.getText()"), "Rain on the pier\n")
     }
 
     function test_sizeGivenToThePage() {

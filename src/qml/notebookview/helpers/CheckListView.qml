@@ -5,8 +5,11 @@ import Quelda.App
 
 // Edits one check-list note: its title and description, written at once, and its items
 // ({"_checked", "_text"} in the note's content), written 250 ms after each change and at once
-// when the view goes. Return adds an item; an item left empty goes at the next save. In a
-// read-only document nothing can be edited.
+// when the view goes or the document's changes are read (PendingEdit). Return adds an item;
+// an item left empty goes at the next save. The text typed in the entry row under the items
+// goes into the note as its last item too when the document's changes are read, and stays
+// there, one item, as the row becomes one or is typed on. In a read-only document nothing can
+// be edited.
 Item {
     id: root
 
@@ -131,6 +134,12 @@ Item {
     onNoteChanged: _private.switchNote()
     Component.onCompleted: _private.switchNote()
     Component.onDestruction: _private.commitPendingItems()
+    PendingEdit.onWriteBackRequested: {
+        if (_private.entryText !== "")
+            _private.entryWritten = true
+        _private.dirty = true
+        _private.saveUpdates()
+    }
 
     QtObject {
         id: _private
@@ -140,15 +149,28 @@ Item {
         property bool dirty: false
         property bool entryChecked: false
         property string entryText: ""
+        // The entry row's text is in the note, written back before it became a row.
+        property bool entryWritten: false
         readonly property bool editable: !Quelda.document.readOnly
 
         function modelUpdated(): void {
             _private.dirty = true
+            root.PendingEdit.edited()
             Runtime.execLater(_items, 250, _private.saveUpdates)
+        }
+
+        // Once in the note, the entry's text is kept there as a row's is.
+        function entryUpdated(text: string): void {
+            _private.entryText = text
+            if (_private.entryWritten)
+                _private.modelUpdated()
+            else if (text !== "")
+                root.PendingEdit.edited()
         }
 
         // Rows left empty go, except the one being typed in.
         function saveUpdates(): void {
+            root.PendingEdit.pending = _private.entryText !== "" && !_private.entryWritten
             const note = _private.loadedNote
             if (!_private.dirty || !note || !_private.editable)
                 return
@@ -164,14 +186,21 @@ Item {
                 const item = _items.get(row)
                 content.push({ "_checked": item._checked === true, "_text": item._text ? item._text : "" })
             }
+            if (_private.entryWritten && _private.entryText !== "")
+                content.push({ "_checked": _private.entryChecked, "_text": _private.entryText })
             note.content = content
             _private.dirty = false
         }
 
+        // The entry's text becomes a row at once, in the note's place of the one written
+        // back, if it was; the row under the items is emptied a moment later.
         function commitEntry(): void {
             if (_private.entryText === "" || !_private.editable)
                 return
             _items.append({ "_checked": _private.entryChecked, "_text": _private.entryText })
+            _private.entryChecked = false
+            _private.entryText = ""
+            _private.entryWritten = false
             _private.modelUpdated()
             // The 6.4 linter takes the method Qt.callLater for a property.
             Qt.callLater(_private.resetEntry) // qmllint disable type
@@ -180,6 +209,7 @@ Item {
         function resetEntry(): void {
             _private.entryChecked = false
             _private.entryText = ""
+            _private.entryWritten = false
             _list.resetEntryRequest()
         }
 
@@ -384,8 +414,12 @@ Item {
                     isEntryRow: true
                     opacity: _entryRow.userIsInteracting ? 1 : (_entryRow.text === "" ? 0.25 : 0.85)
 
-                    onCheckedByUser: _private.entryChecked = _entryRow.checked
-                    onTextChangedDuringEdit: (text) => _private.entryText = text
+                    onCheckedByUser: {
+                        _private.entryChecked = _entryRow.checked
+                        if (_private.entryWritten)
+                            _private.modelUpdated()
+                    }
+                    onTextChangedDuringEdit: (text) => _private.entryUpdated(text)
                     onEditingFinished: {
                         _private.commitEntry()
                         _private.switchFocusTo(_items.count, false)

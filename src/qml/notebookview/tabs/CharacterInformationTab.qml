@@ -331,6 +331,14 @@ Item {
                                 InfoField {
                                     id: _tagsField
 
+                                    function addTag(tag: string): void {
+                                        root.character.addTag(tag)
+                                    }
+
+                                    function removeTag(tag: string): void {
+                                        root.character.removeTag(tag)
+                                    }
+
                                     objectName: "tagsField"
                                     Layout.fillWidth: true
                                     label: "Tags:"
@@ -340,12 +348,26 @@ Item {
                                     tabItemUponReturn: false
                                     TabSequenceItem.manager: _tabSequence
                                     TabSequenceItem.sequence: 1
+                                    onTextEdited: _tagsField.PendingEdit.edited()
                                     onEditingComplete: {
-                                        if (_private.editable)
+                                        _tagsField.PendingEdit.pending = false
+                                        if (_private.editable && !_typedTag.finish(_tagsField.text, _tagsField.removeTag))
                                             root.character.addTag(_tagsField.text)
                                         _tagsField.clear()
                                     }
                                     onActiveFocusChanged: if (activeFocus) _private.scrollIntoView(_tagsField)
+                                    // The tag is added, the field keeps it until the edit ends.
+                                    PendingEdit.onWriteBackRequested: {
+                                        _tagsField.PendingEdit.pending = false
+                                        if (_private.editable)
+                                            _typedTag.writeBack(_tagsField.text, _tagsField.addTag, _tagsField.removeTag)
+                                    }
+
+                                    AddedTexts {
+                                        id: _typedTag
+
+                                        texts: root.character ? root.character.tags : []
+                                    }
                                 }
 
                                 Flow {
@@ -433,14 +455,21 @@ Item {
                                 label: "Aliases:"
                                 placeholderText: "<max 50 letters>"
                                 maximumLength: 50
-                                text: root.character ? root.character.aliases.join(", ") : "" // qmllint disable type
+                                text: _aliasesText.shown
                                 TabSequenceItem.manager: _tabSequence
                                 TabSequenceItem.sequence: 3
-                                onEditingComplete: {
-                                    if (_private.editable)
-                                        root.character.aliases = _aliasesField.text.split(",")
-                                }
                                 onActiveFocusChanged: if (activeFocus) _private.scrollIntoView(_aliasesField)
+
+                                WriteBackText {
+                                    id: _aliasesText
+
+                                    field: _aliasesField
+                                    stored: root.character ? root.character.aliases.join(", ") : "" // qmllint disable type
+                                    write: () => {
+                                        if (_private.editable)
+                                            root.character.aliases = _aliasesField.text.split(",")
+                                    }
+                                }
                             }
 
                             GridLayout {

@@ -106,12 +106,19 @@ Item {
             font.pointSize: Runtime.idealFontMetrics.font.pointSize + 2
             readOnly: Quelda.document.readOnly
             enabled: root.scene !== null && root.scene.heading.enabled
-            text: root.scene && root.scene.heading.enabled ? root.scene.heading.text : ""
+            text: _headingText.shown
             TabSequenceItem.manager: _tabSequence
             TabSequenceItem.sequence: 0
-            onEditingComplete: {
-                if (root.scene && !Quelda.document.readOnly && _headingField.text !== root.scene.heading.text)
-                    root.scene.heading.parseFrom(_headingField.text)
+
+            WriteBackText {
+                id: _headingText
+
+                field: _headingField
+                stored: root.scene && root.scene.heading.enabled ? root.scene.heading.text : ""
+                write: () => {
+                    if (root.scene && !Quelda.document.readOnly && _headingField.text !== root.scene.heading.text)
+                        root.scene.heading.parseFrom(_headingField.text)
+                }
             }
         }
 
@@ -126,13 +133,20 @@ Item {
             font.pointSize: Runtime.idealFontMetrics.font.pointSize
             readOnly: Quelda.document.readOnly
             backTabItem: _headingField
-            text: root.scene && root.scene.structureElement ? root.scene.structureElement.nativeTitle : ""
+            text: _titleText.shown
             TabSequenceItem.manager: _tabSequence
             TabSequenceItem.sequence: 1
-            onEditingComplete: {
-                const element = root.scene ? root.scene.structureElement : null
-                if (element && !Quelda.document.readOnly && _titleField.text !== element.nativeTitle)
-                    element.title = _titleField.text
+
+            WriteBackText {
+                id: _titleText
+
+                field: _titleField
+                stored: root.scene && root.scene.structureElement ? root.scene.structureElement.nativeTitle : ""
+                write: () => {
+                    const element = root.scene ? root.scene.structureElement : null
+                    if (element && !Quelda.document.readOnly && _titleField.text !== element.nativeTitle)
+                        element.title = _titleField.text
+                }
             }
         }
 

@@ -644,12 +644,13 @@ AbstractStructureElementUI {
             // Gives the element's title back and ends the editing, as Escape on the canvas does.
             // The binding is made anew: an assignment would cut the field off from undo and redo.
             function discard(): void {
-                _titleField.text = Qt.binding(() => root.element ? root.element.title : "")
+                _titleText.release()
+                _titleField.text = Qt.binding(() => _titleText.shown)
                 root.focus = false
             }
 
             objectName: "titleField"
-            text: root.element ? root.element.title : ""
+            text: _titleText.shown
             label: ""
             labelAlwaysVisible: true
             placeholderText: "Scene Heading / Name"
@@ -674,7 +675,6 @@ AbstractStructureElementUI {
                 event.accepted = true
                 _titleField.discard()
             }
-            onEditingComplete: _titleField.commit()
             onActiveFocusChanged: {
                 if (_titleField.activeFocus)
                     root.select()
@@ -682,6 +682,14 @@ AbstractStructureElementUI {
             Component.onDestruction: {
                 if (_titleField.activeFocus)
                     _titleField.commit()
+            }
+
+            WriteBackText {
+                id: _titleText
+
+                field: _titleField
+                stored: root.element ? root.element.title : ""
+                write: _titleField.commit
             }
         }
     }

@@ -49,7 +49,8 @@ AbstractScenePartEditor {
                 return
             root.scene.addMuteCharacter(text)
             root.newCharacterAdded(text)
-            if (root.isCurrent)
+            // Written back while the writer still types it: the focus stays.
+            if (root.isCurrent && !_list.writingBack)
                 _private.editSceneContent()
         }
         onNewTextCancelled: {

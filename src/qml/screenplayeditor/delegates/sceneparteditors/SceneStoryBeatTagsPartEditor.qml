@@ -111,7 +111,8 @@ AbstractScenePartEditor {
                 if (root.scene)
                     root.scene.addTag(text)
                 root.sceneTagAdded(text)
-                if (root.isCurrent)
+                // Written back while the writer still types it: the focus stays.
+                if (root.isCurrent && !_keywords.writingBack)
                     _private.editSceneContent()
             }
             onNewTextCancelled: {
