@@ -368,6 +368,11 @@ public:
     // the reason on the error report and the open document left alone, when the copy or the
     // file cannot be opened; a failed save is reported as every save's.
     bool restoreUnsavedWork(const QString &copyPath, const QString &fileName);
+    // Whether the folder of fileName, a file to be read now on this thread, answers a look
+    // within a second: a folder that stalls (a network or FUSE folder whose server hangs) would
+    // hold the window for as long. Else false, the error report saying so (as for a restore of
+    // unsaved work with restoring); while a look is still out, false at once.
+    bool fileFolderAnswers(const QString &fileName, bool restoring = false);
     // Opens a ".quelda" file; hands any other file to the first importer that accepts it.
     Q_INVOKABLE bool openOrImport(const QString &fileName);
     // Loads the document's file again after it changed on disk; a file that cannot be loaded
@@ -626,6 +631,8 @@ private:
     bool m_autoSaving = false;
     // The auto-save's look at its file, which a folder that stalls may hold.
     std::shared_ptr<FileSystemLook> m_autoSaveLook;
+    // The look at the folder of a file about to be read (fileFolderAnswers()).
+    std::shared_ptr<FileSystemLook> m_readLook;
     // By folder: the look at it for saves in the background, and the saves that wait for its
     // answer (see awaitSaveFolder()).
     struct SaveFolderWait;

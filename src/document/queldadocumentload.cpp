@@ -8,6 +8,7 @@
 
 #include "core/applicationservices.h"
 #include "core/errorreport.h"
+#include "core/filesystemlook.h"
 #include "core/fuzzycompare.h"
 #include "core/jsonparts.h"
 #include "core/notification.h"
@@ -49,6 +50,8 @@ namespace {
 
 constexpr int documentLoadClearModifiedDelay = 100;
 constexpr int documentLoadAnonymousSignalDelay = 500;
+// How long a read waits for the file's folder to answer, as the auto-save's look does.
+constexpr int readFolderWait = 1000;
 constexpr int documentLoadElementTypeCount = 7;
 constexpr int documentLoadTransitionType = 5;
 
@@ -331,8 +334,32 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
     return true;
 }
 
+bool QueldaDocument::fileFolderAnswers(const QString &fileName, bool restoring)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!m_readLook)
+        m_readLook = std::make_shared<FileSystemLook>(this);
+    const FileSystemLook::Outcome outcome = m_readLook->startAwhile(
+        folder, [fileName](const QString &) { return QFileInfo::exists(fileName); },
+        [](bool) {}, readFolderWait);
+    if (outcome == FileSystemLook::Answered)
+        return true;
+    const QString shown = QDir::toNativeSeparators(folder);
+    m_errorReport->setErrorMessage(restoring
+            ? tr("The folder '%1' does not answer, so the unsaved work was not restored: it "
+                 "stays in the vault. Please try again once the folder can be reached.")
+                  .arg(shown)
+            : tr("The folder '%1' does not answer, so '%2' was not opened. Please try again "
+                 "once the folder can be reached.")
+                  .arg(shown, QFileInfo(fileName).fileName()));
+    return false;
+}
+
 bool QueldaDocument::load(const QString &fileName, bool anonymous)
 {
+    // Asked before anything else: every step below reads the file or its folder here.
+    if (!fileFolderAnswers(fileName))
+        return false;
     // A file is read as the saves under way leave it; they end before the project is replaced
     // all the same.
     if (isSaving())

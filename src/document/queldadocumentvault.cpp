@@ -831,6 +831,8 @@ bool QueldaDocumentVault::restoreUnsavedWork(const QString &copyPath)
     // Written into its file only while that file still holds the same document; else the work
     // comes back as a document never saved, and the file stays as it is.
     QString sourceFileName = it->sourceFileName;
+    if (!sourceFileName.isEmpty() && !m_document->fileFolderAnswers(sourceFileName, true))
+        return false;
     if (!sourceFileName.isEmpty()
         && QueldaFileInfo::load(sourceFileName).documentId != it->documentId)
         sourceFileName.clear();

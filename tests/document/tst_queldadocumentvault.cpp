@@ -862,11 +862,25 @@ void tst_QueldaDocumentVault::workOfAFileInAFolderThatStallsIsOffered()
     folder.hold();
     vault()->collectUnsettledWork();
     const QJsonObject work = vault()->unsavedWork();
+    // Yes to the offer, and an open of the file, while the folder is still silent: each is
+    // refused after a moment with the reason, and the work stays offered.
+    QVERIFY(!vault()->restoreUnsavedWork(copy));
+    QVERIFY2(doc->errorReport()->errorMessage().contains(u"does not answer, so the unsaved work "
+                                                         u"was not restored"),
+        qPrintable(doc->errorReport()->errorMessage()));
+    doc->errorReport()->clear();
+    QVERIFY(!doc->open(path));
+    QVERIFY2(doc->errorReport()->errorMessage().contains(u"does not answer, so 'film.quelda' was "
+                                                         u"not opened"),
+        qPrintable(doc->errorReport()->errorMessage()));
+    doc->errorReport()->clear();
+    QVERIFY(doc->fileName().isEmpty());
     folder.letGo();
     QCOMPARE(folder.waitedCalls(true), QStringList());
     QCOMPARE(work.value(QStringLiteral("filePath")).toString(), copy);
     QCOMPARE(work.value(QStringLiteral("sourceFileName")).toString(), path);
     QCOMPARE(work.value(QStringLiteral("title")).toString(), QStringLiteral("film"));
+    QCOMPARE(vault()->unsavedWork().value(QStringLiteral("filePath")).toString(), copy);
 }
 
 void tst_QueldaDocumentVault::answerSettlesTheOffer_data()
