@@ -36,6 +36,7 @@
 #include "model/structure/structureelement.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
@@ -340,7 +341,13 @@ bool QueldaDocument::fileFolderAnswers(const QString &fileName, bool restoring)
     if (!m_readLook)
         m_readLook = std::make_shared<FileSystemLook>(this);
     const FileSystemLook::Outcome outcome = m_readLook->startAwhile(
-        folder, [fileName](const QString &) { return QFileInfo::exists(fileName); },
+        folder,
+        [fileName](const QString &) {
+            // Opened and read, as the load does: a folder's server may have answered a look at
+            // the file's name long ago, and the system answers that from its cache.
+            QFile file(fileName);
+            return file.open(QIODevice::ReadOnly) && !file.read(1).isEmpty();
+        },
         [](bool) {}, readFolderWait);
     if (outcome == FileSystemLook::Answered)
         return true;
