@@ -63,10 +63,15 @@ void ProgramEnd::endAtOnce(int exitCode)
     // The vault lies in the program's own data folder, which the document's folder stalling
     // does not hold up; a copy that still does not end leaves the one before it standing.
     QueldaDocumentVault::instance()->copyChangesNow();
+    endUnanswered(code);
+}
+
+void ProgramEnd::endUnanswered(int exitCode)
+{
     BackgroundJobQueue::waitForTargetsIn(
         QueldaDocumentVault::instance()->folder(), QDeadlineTimer(VaultCopyGrace));
     std::fflush(nullptr);
-    std::_Exit(code);
+    std::_Exit(exitCode);
 }
 
 void ProgramEnd::requestEnd(int exitCode)

@@ -28,6 +28,11 @@ public:
     // is given a few seconds. The exit code is that of the end the system asked for, if one
     // waits, else exitCode. Never returns.
     Q_INVOKABLE void endAtOnce(int exitCode = 0);
+    // The end at once for when the GUI thread does not answer (a call of it held by a folder
+    // that stalls): from any thread, touching neither the windows nor the document, it gives
+    // the copies under way into the vault the same few seconds and ends with exitCode. Never
+    // returns.
+    static void endUnanswered(int exitCode);
 
     // The system asks the run to end: the event loop ends with exitCode, and the open
     // document's unsettled work is left for the vault to offer back. While the document saves

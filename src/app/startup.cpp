@@ -181,6 +181,8 @@ void Startup::endOnTerminationSignals(QObject *owner)
     auto *termination = new TerminationSignals(owner);
     QObject::connect(termination, &TerminationSignals::received, owner,
         [](int signalNumber) { ProgramEnd::instance()->requestEnd(128 + signalNumber); });
+    termination->whenUnanswered(
+        [](int signalNumber) { ProgramEnd::endUnanswered(128 + signalNumber); });
 }
 
 void Startup::setupEngine(QQmlEngine *engine)

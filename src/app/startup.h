@@ -46,9 +46,10 @@ void createSingletons();
 // program to end (see TerminationSignals). The end is an ordinary one without the window's
 // questions: the open document is saved as auto-save saves it, or its work copied to the vault,
 // its lock is released, and the vault offers that work back at the next start. A save under
-// way is waited for first while the window shows it; a second request meanwhile ends the run
-// at once (see ProgramEnd). Once per process, after the singletons exist; owner keeps the
-// handling alive.
+// way is waited for first while the window shows it; a second request ends the run at once (see
+// ProgramEnd), from the thread that reads the signals when the GUI thread does not answer; a
+// third takes the signal's own action. Once per process, after the singletons exist; owner
+// keeps the handling alive.
 void endOnTerminationSignals(QObject *owner);
 // Sets a QML engine up for the module Quelda.App: quit requests end the event loop, the module
 // is found in the resources, and the language singletons are registered.

@@ -34,14 +34,16 @@ BackgroundJob::BackgroundJob(
 {
 }
 
-BackgroundJobQueue::BackgroundJobQueue(const QString &supersededText)
+BackgroundJobQueue::BackgroundJobQueue(const QString &supersededText, QThreadPool *pool)
     : m_supersededText(supersededText)
+    , m_pool(pool)
 {
 }
 
-std::shared_ptr<BackgroundJobQueue> BackgroundJobQueue::create(const QString &supersededText)
+std::shared_ptr<BackgroundJobQueue> BackgroundJobQueue::create(
+    const QString &supersededText, QThreadPool *pool)
 {
-    std::shared_ptr<BackgroundJobQueue> queue(new BackgroundJobQueue(supersededText));
+    std::shared_ptr<BackgroundJobQueue> queue(new BackgroundJobQueue(supersededText, pool));
     QueueRegistry &registry = queueRegistry();
     const std::lock_guard<std::mutex> lock(registry.mutex);
     auto &queues = registry.queues;
@@ -121,7 +123,7 @@ void BackgroundJobQueue::startWorker(const QString &target, Lane &lane)
     auto taken = std::make_shared<std::atomic<bool>>(false);
     lane.workerTaken = taken;
     // Without a pool (the application is ending) the worker is left to whoever waits.
-    if (QThreadPool *pool = QThreadPool::globalInstance()) {
+    if (QThreadPool *pool = m_pool ? m_pool : QThreadPool::globalInstance()) {
         pool->start([queue = shared_from_this(), target, taken] {
             if (!taken->exchange(true))
                 queue->drain(target);

@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 
+class QThreadPool;
+
 // One piece of work for a BackgroundJobQueue: the file it writes (target, an absolute path),
 // what it writes there (fingerprint: two jobs with equal fingerprints write equal files) and the
 // work itself, which gives an empty text on success, else why it failed.
@@ -39,7 +41,7 @@ private:
     bool m_superseded = false;
 };
 
-// Runs the jobs of each target one at a time, in the order they were posted, on the global thread
+// Runs the jobs of each target one at a time, in the order they were posted, on the queue's thread
 // pool, so that writes to one file reach it in that order; jobs of different targets run
 // independently of each other, so that a file that takes long (a folder that stalls) holds up
 // no other. A job still waiting gives way to a newer one of the same target (or of any target,
@@ -51,7 +53,9 @@ class BackgroundJobQueue : public std::enable_shared_from_this<BackgroundJobQueu
 public:
     enum Supersede { SameTarget, AnyTarget };
 
-    static std::shared_ptr<BackgroundJobQueue> create(const QString &supersededText);
+    // pool: where the jobs run, the global pool when null; it must outlive the queue.
+    static std::shared_ptr<BackgroundJobQueue> create(
+        const QString &supersededText, QThreadPool *pool = nullptr);
     BackgroundJobQueue(const BackgroundJobQueue &) = delete;
     BackgroundJobQueue &operator=(const BackgroundJobQueue &) = delete;
 
@@ -86,7 +90,7 @@ private:
         std::shared_ptr<std::atomic<bool>> workerTaken;
     };
 
-    explicit BackgroundJobQueue(const QString &supersededText);
+    BackgroundJobQueue(const QString &supersededText, QThreadPool *pool);
     void enqueue(const std::shared_ptr<BackgroundJob> &job, Supersede supersede);
     void startWorker(const QString &target, Lane &lane);
     void drain(const QString &target);
@@ -102,6 +106,7 @@ private:
     bool waitForFolder(const QString &folder, QDeadlineTimer deadline);
 
     const QString m_supersededText;
+    QThreadPool *const m_pool;
     mutable QMutex m_mutex;
     QWaitCondition m_changed;
     // A lane stands from its first job until its worker has run out of jobs.

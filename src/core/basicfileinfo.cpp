@@ -14,6 +14,18 @@ QString basicFileInfoKey(const QFileInfo &info)
     return info.absoluteFilePath();
 }
 
+// Paths spelled alike, or one of them empty, are told apart without asking the file system:
+// the file's folder may stall (a network folder whose server hangs), and the window asks for
+// the parts of such a path (the quit's question names the document's file).
+bool basicFileInfoSame(const QFileInfo &a, const QFileInfo &b)
+{
+    if (a.filePath().isEmpty() || b.filePath().isEmpty())
+        return a.filePath().isEmpty() == b.filePath().isEmpty();
+    if (a.absoluteFilePath() == b.absoluteFilePath())
+        return true;
+    return basicFileInfoKey(a) == basicFileInfoKey(b);
+}
+
 } // namespace
 
 BasicFileInfo::BasicFileInfo(QObject *parent)
@@ -35,7 +47,7 @@ QString BasicFileInfo::absolutePath() const
 
 void BasicFileInfo::setFileInfo(const QFileInfo &info)
 {
-    if (basicFileInfoKey(m_fileInfo) == basicFileInfoKey(info))
+    if (basicFileInfoSame(m_fileInfo, info))
         return;
     m_fileInfo = info;
     emit fileInfoChanged();

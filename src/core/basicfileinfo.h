@@ -7,7 +7,8 @@
 
 // The parts of a file path (folder, file name, base name, suffix, existence), with setters
 // that build a new path by replacing one part. Describes paths only; the file system is
-// asked nothing but whether a path exists and what its canonical form is. GUI thread.
+// asked nothing but whether a path exists and what its canonical form is, and only when that
+// is read or a path replaces another of other words. GUI thread.
 class BasicFileInfo : public QObject
 {
     Q_OBJECT

@@ -439,6 +439,27 @@ SaveTaskHook &saveTaskHook()
     return hook;
 }
 
+// What tests have every copy call as it begins (see setCopyTaskHook()).
+struct CopyTaskHook
+{
+    QReadWriteLock lock;
+    std::function<void()> hook;
+};
+
+CopyTaskHook &copyTaskHook()
+{
+    static CopyTaskHook hook;
+    return hook;
+}
+
+void callCopyTaskHook()
+{
+    CopyTaskHook &hook = copyTaskHook();
+    const QReadLocker locker(&hook.lock);
+    if (hook.hook)
+        hook.hook();
+}
+
 SaveRequest requestToWrite(
     const QString &fileName, bool encipherHeader, quint64 cipherKey, const QString &folder)
 {
@@ -696,6 +717,7 @@ struct CopyInFlight
 // else why it failed.
 QString copyTask(SaveRequest request)
 {
+    callCopyTaskHook();
     request.header = request.makeHeader();
     QByteArray header;
     if (const QString refusal = headerToWrite(request, &header); !refusal.isEmpty())
@@ -1018,8 +1040,10 @@ DocumentFileSystem::DocumentFileSystem(QObject *parent)
     , m_sharedFolderPath(std::make_shared<DocumentFolderPath>())
     , m_counter(QDateTime::currentMSecsSinceEpoch())
 {
-    m_saveState->saves = BackgroundJobQueue::create(tr("A newer save replaced this one."));
-    m_saveState->copies = BackgroundJobQueue::create(tr("A newer copy replaced this one."));
+    m_saveState->saves
+        = BackgroundJobQueue::create(tr("A newer save replaced this one."), folderThreadPool());
+    m_saveState->copies
+        = BackgroundJobQueue::create(tr("A newer copy replaced this one."), copyThreadPool());
 }
 
 DocumentFileSystem::~DocumentFileSystem()
@@ -1141,6 +1165,13 @@ void DocumentFileSystem::setSaveTaskHook(const std::function<void()> &hook)
 void DocumentFileSystem::setSaveStepHook(const std::function<void(SaveStep)> &hook)
 {
     SaveTaskHook &taskHook = saveTaskHook();
+    const QWriteLocker locker(&taskHook.lock);
+    taskHook.hook = hook;
+}
+
+void DocumentFileSystem::setCopyTaskHook(const std::function<void()> &hook)
+{
+    CopyTaskHook &taskHook = copyTaskHook();
     const QWriteLocker locker(&taskHook.lock);
     taskHook.hook = hook;
 }
@@ -1793,6 +1824,31 @@ QFuture<QString> DocumentFileSystem::saveCopy(const QString &fileName,
     else
         m_saveState->copies->post(job, BackgroundJobQueue::AnyTarget);
     return job->future();
+}
+
+namespace {
+
+// Never destroyed: a thread held in a folder must not hold the program's end.
+QThreadPool *documentThreadPool(int threads)
+{
+    auto *made = new QThreadPool;
+    made->setMaxThreadCount(threads);
+    return made;
+}
+
+} // namespace
+
+QThreadPool *DocumentFileSystem::folderThreadPool()
+{
+    // Enough for saves and backups into several folders at once, some of them stalled.
+    static QThreadPool *const pool = documentThreadPool(16);
+    return pool;
+}
+
+QThreadPool *DocumentFileSystem::copyThreadPool()
+{
+    static QThreadPool *const pool = documentThreadPool(2);
+    return pool;
 }
 
 QString DocumentFileSystem::besideFolder(const QString &fileName)

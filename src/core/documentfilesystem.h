@@ -19,6 +19,7 @@
 class QDataStream;
 class QImage;
 class QTemporaryDir;
+class QThreadPool;
 class DocumentFileSystem;
 struct BackgroundJob;
 struct DocumentSaveState;
@@ -270,6 +271,17 @@ public:
     // Tells that hook of a step taken elsewhere than in the container (SaveReported,
     // BackupTaken).
     static void reachSaveStep(SaveStep step);
+    // For tests: called on the thread of every copy (saveCopy()) as it begins to write.
+    static void setCopyTaskHook(const std::function<void()> &hook);
+
+    // The threads of the work in the writer's folders: saves, and the backups taken and listed
+    // beside them. A folder that stalls (a network folder whose server hangs) keeps each thread
+    // that asks it, and the global pool has only as many as the process may use cores, which
+    // Qt's own work (the software renderer's fills among it) needs; this pool has more. Never
+    // destroyed.
+    static QThreadPool *folderThreadPool();
+    // The copies' own threads: no save takes the threads that the copies need. Never destroyed.
+    static QThreadPool *copyThreadPool();
 
     // Writes a copy of the document kept elsewhere: a document file at fileName with the text
     // that header makes (the document's JSON) in place of the container's own, which stays as it
@@ -282,8 +294,8 @@ public:
     // previous one whole. A copy neither supersedes a save nor is superseded by one, and holds
     // none up; a newer copy supersedes a copy still waiting, which then gives up without
     // writing. SyncSave writes before returning (after a copy still under way); AsyncSave
-    // writes on the global thread pool. The result is empty on success, else why the copy
-    // failed; the future is finished when the copy has ended.
+    // writes on copyThreadPool(). The result is empty on success, else why the copy failed;
+    // the future is finished when the copy has ended.
     QFuture<QString> saveCopy(const QString &fileName, const std::function<QByteArray()> &header,
         bool encipherHeader = false, SaveMode mode = SyncSave,
         const QStringList &keepInside = QStringList());

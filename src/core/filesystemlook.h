@@ -29,20 +29,28 @@ public:
     // object live. False, and nothing runs, while a look is out or when no thread can be had.
     template <typename Look, typename Apply> bool start(const QString &path, Look look, Apply apply)
     {
-        using Found = std::decay_t<std::invoke_result_t<Look &, const QString &>>;
-        return startLook(path,
-            [look = std::move(look), apply = std::move(apply)](
-                const QString &lookedAt) mutable -> std::function<void()> {
-                auto found = std::make_shared<Found>(look(lookedAt));
-                return [apply, found] { apply(*found); };
-            });
+        return startWith(path, std::move(look), std::move(apply), false);
+    }
+
+    // As start(), but waits for the look at most wait milliseconds from when it asks the file
+    // system: for a caller that goes on at once when the file system answers at once, as it
+    // mostly does, and later otherwise. Answered: apply has run, here, before this returns.
+    // Late: apply runs on the receiver's thread once the look ends. NotStarted: a look is out,
+    // or no thread can be had; nothing runs.
+    enum Outcome { Answered, Late, NotStarted };
+    template <typename Look, typename Apply>
+    Outcome startAwhile(const QString &path, Look look, Apply apply, int wait)
+    {
+        if (!startWith(path, std::move(look), std::move(apply), true))
+            return NotStarted;
+        return waitAwhile(wait);
     }
 
     // Runs work(path) on a thread of its own and waits for it, but for at most wait
-    // milliseconds: for work that must be done now if it can (a lock file removed as its run
-    // ends), and that a stalled folder must not hold for ever. True when it ended in time;
-    // otherwise it ends on its own later, or not before the program does. What work holds goes
-    // with it, on its thread.
+    // milliseconds from when it begins: for work that must be done now if it can (a lock file
+    // removed as its run ends), and that a stalled folder must not hold for ever. True when it
+    // ended in time; otherwise it ends on its own later, or not before the program does. What work
+    // holds goes with it, on its thread.
     static bool runAwhile(
         const QString &path, const std::function<void(const QString &path)> &work, int wait);
 
@@ -53,8 +61,25 @@ public:
 private:
     struct Shared;
 
-    bool startLook(
-        const QString &path, std::function<std::function<void()>(const QString &path)> look);
+    template <typename Look, typename Apply>
+    bool startWith(const QString &path, Look look, Apply apply, bool waitedFor)
+    {
+        using Found = std::decay_t<std::invoke_result_t<Look &, const QString &>>;
+        return startLook(
+            path,
+            [look = std::move(look), apply = std::move(apply)](
+                const QString &lookedAt) mutable -> std::function<void()> {
+                auto found = std::make_shared<Found>(look(lookedAt));
+                return [apply, found] { apply(*found); };
+            },
+            waitedFor);
+    }
+
+    // waitedFor: the receiver's thread waits for the look (waitAwhile()), which hands what it
+    // found over to that wait while it lasts.
+    bool startLook(const QString &path,
+        std::function<std::function<void()>(const QString &path)> look, bool waitedFor);
+    Outcome waitAwhile(int wait);
 
     std::shared_ptr<Shared> m_shared;
 };

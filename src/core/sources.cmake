@@ -96,6 +96,8 @@ list(APPEND QUELDA_SOURCES
     core/documentfilesystem.h core/documentfilesystem.cpp
     core/jsonparts.h core/jsonparts.cpp
     core/filesystemlook.h core/filesystemlook.cpp
+    core/folderlisting.h core/folderlisting.cpp
+    core/filewatch.h core/filewatch.cpp
     core/heldlock.h core/heldlock.cpp
     core/filelocker.h core/filelocker.cpp
     core/programmodule.h core/programmodule.cpp

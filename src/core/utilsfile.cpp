@@ -1,14 +1,19 @@
 #include "utilsfile.h"
 
 #include "core/applicationservices.h"
+#include "core/filesystemlook.h"
 #include "utilsinstance.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace Utils {
@@ -16,6 +21,8 @@ namespace Utils {
 namespace {
 
 constexpr int MaximumNameLength = 255;
+// How long look() holds its caller for the answer.
+constexpr int FileLookWait = 100;
 
 bool isInvalidFileNameCharacter(QChar ch)
 {
@@ -224,6 +231,47 @@ qint64 File::utf8Size(QStringView text)
 FileInfo File::info(const QString &path)
 {
     return FileInfo(QFileInfo(path));
+}
+
+FileInfo File::look(const QString &path)
+{
+    struct LooksOut
+    {
+        QMutex mutex;
+        QSet<QString> paths;
+    };
+    // Never destroyed: a look may end after the program's statics have gone.
+    static LooksOut *const out = new LooksOut;
+    if (path.isEmpty())
+        return info(path);
+    {
+        const QMutexLocker locker(&out->mutex);
+        if (out->paths.contains(path))
+            return FileInfo::unanswered(path);
+        out->paths.insert(path);
+    }
+    struct Found
+    {
+        QMutex mutex;
+        FileInfo facts;
+    };
+    const auto found = std::make_shared<Found>();
+    const bool answered = FileSystemLook::runAwhile(
+        path,
+        [found](const QString &asked) {
+            const FileInfo facts = FileInfo::read(QFileInfo(asked));
+            {
+                const QMutexLocker locker(&found->mutex);
+                found->facts = facts;
+            }
+            const QMutexLocker locker(&out->mutex);
+            out->paths.remove(asked);
+        },
+        FileLookWait);
+    if (!answered)
+        return FileInfo::unanswered(path);
+    const QMutexLocker locker(&found->mutex);
+    return found->facts;
 }
 
 bool File::writeWhole(QIODevice *device, const char *data, qint64 size)

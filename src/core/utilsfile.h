@@ -54,6 +54,10 @@ public:
     Q_INVOKABLE static QString read(const QString &fileName);
 
     Q_INVOKABLE static Utils::FileInfo info(const QString &path);
+    // The same, asked on a thread of its own and waited for only a moment, for the window: a
+    // folder that stalls (a network folder whose server hangs) makes it unanswered instead, and
+    // while a look at path is still out, no other is started.
+    Q_INVOKABLE static Utils::FileInfo look(const QString &path);
 
     // bytes in mebibytes, "%1 MiB": whole, or rounded up with the fewest decimals (one at
     // least) that keep it from reading as whole ("2.1 MiB", "1.9999991 MiB"), so that a size

@@ -44,8 +44,9 @@ const char documentClearModifiedTimerName[] = "QueldaDocument::clearModified";
 constexpr int documentClearModifiedDelay = 250;
 constexpr int documentMinimumAutoSaveInterval = 30;
 constexpr int documentMaximumAutoSaveInterval = 3600;
-// How long an auto-save waits for its file's folder to say whether the file can be written.
-constexpr int documentAutoSaveLookWait = 1000;
+// How long an auto-save holds the window for its file's folder to say whether the file can be
+// written; an answer that comes later is followed by the save all the same.
+constexpr int documentAutoSaveLookWait = 100;
 
 // The application's settings when the application object exists, else a settings object of
 // its own over the same file.
@@ -486,24 +487,23 @@ void QueldaDocument::onAutoSaveTick()
     // folder would hold the window with it; the next tick saves what that save leaves.
     if (!m_modified || m_fileName.isEmpty() || isSaving())
         return;
-    // Asked on a thread of its own, and waited for only a while, for the same reason; until a
-    // look that did not answer returns, no tick starts another.
-    if (m_autoSaveLookOut->exchange(true))
-        return;
-    const auto writable = std::make_shared<std::atomic<bool>>(false);
-    const bool answered = FileSystemLook::runAwhile(
-        m_fileName,
-        [writable, out = m_autoSaveLookOut](const QString &path) {
-            writable->store(QFileInfo(path).isWritable());
-            out->store(false);
+    // Asked on a thread of its own, and waited for only a moment, for the same reason: a late
+    // answer is followed by the save, if the document still wants it then. Until a look that
+    // did not answer returns, no tick starts another.
+    if (!m_autoSaveLook)
+        m_autoSaveLook = std::make_shared<FileSystemLook>(this);
+    const QString fileName = m_fileName;
+    m_autoSaveLook->startAwhile(
+        fileName, [](const QString &path) { return QFileInfo(path).isWritable(); },
+        [this, fileName](bool writable) {
+            if (!writable || !m_modified || m_fileName != fileName || isSaving())
+                return;
+            const bool wasAutoSaving = m_autoSaving;
+            m_autoSaving = true;
+            save();
+            m_autoSaving = wasAutoSaving;
         },
         documentAutoSaveLookWait);
-    if (!answered || !writable->load())
-        return;
-    const bool wasAutoSaving = m_autoSaving;
-    m_autoSaving = true;
-    save();
-    m_autoSaving = wasAutoSaving;
 }
 
 void QueldaDocument::onAboutToQuit()

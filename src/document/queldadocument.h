@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 
 class AbstractExporter;
@@ -33,6 +34,7 @@ class ErrorReport;
 struct QueldaDocumentFile;
 class FileLocker;
 class FileModificationTracker;
+class FileSystemLook;
 class Form;
 class Forms;
 class PageSetup;
@@ -324,7 +326,7 @@ public:
 
     // True from the start of a save in the background until it has reported.
     Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged STORED false)
-    bool isSaving() const { return !m_pendingSaves.isEmpty(); }
+    bool isSaving() const { return !m_pendingSaves.isEmpty() || m_savesAwaitingFolder > 0; }
     // Whether the document's last save failed (refused by the checks or the lock, or not
     // written) and none has succeeded since: its work is then in no file of its own. Cleared
     // when a project is reset or loaded.
@@ -366,6 +368,11 @@ public:
     // the reason on the error report and the open document left alone, when the copy or the
     // file cannot be opened; a failed save is reported as every save's.
     bool restoreUnsavedWork(const QString &copyPath, const QString &fileName);
+    // Whether the folder of fileName, a file to be read now on this thread, answers a look
+    // within a second: a folder that stalls (a network or FUSE folder whose server hangs) would
+    // hold the window for as long. Else false, the error report saying so (as for a restore of
+    // unsaved work with restoring); while a look is still out, false at once.
+    bool fileFolderAnswers(const QString &fileName, bool restoring = false);
     // Opens a ".quelda" file; hands any other file to the first importer that accepts it.
     Q_INVOKABLE bool openOrImport(const QString &fileName);
     // Loads the document's file again after it changed on disk; a file that cannot be loaded
@@ -504,6 +511,7 @@ protected:
 
 private:
     friend class tst_QueldaDocument;
+    friend class tst_StalledFolder;
     friend class tst_QueldaDocumentVault;
     explicit QueldaDocument(QObject *parent = nullptr);
 
@@ -573,6 +581,25 @@ private:
     // save() and saveInBackground(); keepBackup makes the backup of the previous file one that
     // later saves do not replace.
     void saveFile(bool inBackground, bool keepBackup);
+    // What a look at a save's folder found: whether name can be written there, and the file it
+    // names whatever its spelling.
+    struct SaveFolderLook
+    {
+        QString name;
+        int answer = 0;
+        QString target;
+    };
+    static SaveFolderLook lookAtSaveFolder(const QString &name, const QString &folder);
+    // Whether a save in the background into fileName's folder is taken care of here, its
+    // caller returning at once: the folder is asked on a thread of its own and waited for only
+    // a moment, and when it does not answer by then, save runs once it answers, or the save
+    // fails after a few seconds, the document saving meanwhile; while an earlier look at the
+    // folder is still out, the save is refused at once. False when the folder answered: the
+    // caller goes on now, its checks taking that answer (m_answeredFolder).
+    bool awaitSaveFolder(const QString &fileName, const std::function<void()> &save);
+    // Goes on with the saves that waited for folder's answer, or gives them up.
+    void onSaveFolderAnswered(const QString &folder, const SaveFolderLook &answer);
+    void giveUpSavesAwaitingFolder(const QString &folder, quint64 wait);
     // Takes the backup of fileName on the thread pool, from a second name of the file as it
     // is, so that the save may replace the file meanwhile. False when the file system has no
     // such names: the backup is then to be taken at once.
@@ -602,8 +629,19 @@ private:
     bool m_autoSave = true;
     bool m_readOnly = false;
     bool m_autoSaving = false;
-    // An auto-save's look at its file that has not answered yet (a folder that stalls).
-    std::shared_ptr<std::atomic<bool>> m_autoSaveLookOut = std::make_shared<std::atomic<bool>>();
+    // The auto-save's look at its file, which a folder that stalls may hold.
+    std::shared_ptr<FileSystemLook> m_autoSaveLook;
+    // The look at the folder of a file about to be read (fileFolderAnswers()).
+    std::shared_ptr<FileSystemLook> m_readLook;
+    // By folder: the look at it for saves in the background, and the saves that wait for its
+    // answer (see awaitSaveFolder()).
+    struct SaveFolderWait;
+    std::map<QString, std::shared_ptr<SaveFolderWait>> m_saveFolderWaits;
+    int m_savesAwaitingFolder = 0;
+    // The folder that has just answered the save under way, and its answer: that save asks it
+    // nothing more.
+    QString m_answeredFolder;
+    SaveFolderLook m_folderAnswer;
     // Set while saveAs() starts a save that the container writes on the thread pool.
     bool m_savingInBackground = false;
     bool m_lastSaveSucceeded = false;

@@ -1,13 +1,14 @@
 #include "document/queldadocumentbackups.h"
 
 #include "core/documentfilesystem.h"
+#include "core/filesystemlook.h"
+#include "core/filewatch.h"
 #include "core/utilstmath.h"
 #include "document/backupcopy.h"
 #include "document/queldafileinfo.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileSystemWatcher>
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +32,8 @@ const QString backupsDocumentSuffix = QStringLiteral("quelda");
 const QString backupsReloadWatcherName = QStringLiteral("ReloadFutureWatcher");
 const QString backupsMetaDataWatcherName = QStringLiteral("loadMetaDataFuture");
 constexpr int backupsReloadDelay = 50;
+// How long loadBackups() holds the window for the backups folder to answer.
+constexpr int backupsFolderLookWait = 100;
 constexpr qint64 backupsReplaceWithin = 60;
 constexpr QFileDevice::Permissions backupsReadOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
 constexpr QFileDevice::Permissions backupsModeBits = QFileDevice::ReadOwner
@@ -190,36 +193,48 @@ void QueldaDocumentBackups::loadBackups()
         clear();
         return;
     }
-    const QFileInfo fi(m_documentFilePath);
-    if (!fi.exists() || fi.suffix() != backupsDocumentSuffix) {
-        clear();
-        return;
-    }
-    const QString path = backupsFolder();
-    // A link in the place of the folder leads to files that are not backups.
-    if (!QDir(path).exists() || BackupCopy::isLink(path)) {
-        clear();
-        return;
-    }
-
-    watchFolder(path);
-    m_folderPath = path;
-    reloadBackupFileInformation();
+    if (!m_folderLook)
+        m_folderLook = std::make_unique<FileSystemLook>(this);
+    const QString documentFilePath = m_documentFilePath;
+    const auto outcome = m_folderLook->startAwhile(
+        documentFilePath,
+        [](const QString &document) {
+            const QFileInfo fi(document);
+            if (!fi.exists() || fi.suffix() != backupsDocumentSuffix)
+                return QString();
+            const QString path = backupsFolderFor(document);
+            // A link in the place of the folder leads to files that are not backups.
+            return QDir(path).exists() && !BackupCopy::isLink(path) ? path : QString();
+        },
+        [this, documentFilePath](const QString &path) {
+            if (std::exchange(m_loadAgain, false) || documentFilePath != m_documentFilePath) {
+                loadBackups();
+                return;
+            }
+            if (path.isEmpty()) {
+                clear();
+                return;
+            }
+            watchFolder(path);
+            m_folderPath = path;
+            reloadBackupFileInformation();
+        },
+        backupsFolderLookWait);
+    if (outcome == FileSystemLook::NotStarted)
+        m_loadAgain = true;
 }
 
 void QueldaDocumentBackups::watchFolder(const QString &path)
 {
     // The watch follows the folder shown, also after a save under another name.
     if (m_folderWatcher == nullptr) {
-        m_folderWatcher = new QFileSystemWatcher(this);
-        connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, &m_reloadTimer,
+        m_folderWatcher = new FileWatch(this);
+        connect(m_folderWatcher, &FileWatch::directoryChanged, &m_reloadTimer,
             qOverload<>(&QTimer::start));
     }
-    const QStringList watched = m_folderWatcher->directories();
-    if (watched == QStringList { path })
+    if (m_folderWatcher->paths() == QStringList { path })
         return;
-    if (!watched.isEmpty())
-        m_folderWatcher->removePaths(watched);
+    m_folderWatcher->removeAll();
     m_folderWatcher->addPath(path);
 }
 
@@ -267,7 +282,7 @@ void QueldaDocumentBackups::reloadBackupFileInformation()
     });
     const QString folderPath = m_folderPath;
     watcher->setFuture(QtConcurrent::run(
-        QThreadPool::globalInstance(), [folderPath] { return listFolder(folderPath); }));
+        DocumentFileSystem::folderThreadPool(), [folderPath] { return listFolder(folderPath); }));
 }
 
 QueldaDocumentBackups::Listing QueldaDocumentBackups::listFolder(const QString &folderPath)
@@ -352,7 +367,7 @@ void QueldaDocumentBackups::loadMetaData(int row)
     });
     const QString filePath = m_backupFiles.at(row).info.absoluteFilePath();
     watcher->setFuture(QtConcurrent::run(
-        QThreadPool::globalInstance(), [filePath] { return readMetaData(filePath); }));
+        DocumentFileSystem::folderThreadPool(), [filePath] { return readMetaData(filePath); }));
 }
 
 QueldaDocumentBackups::MetaData QueldaDocumentBackups::readMetaData(const QString &filePath)

@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
-class QFileSystemWatcher;
+#include <memory>
+
+class FileSystemLook;
+class FileWatch;
 
 // The backup copies of the open document file, newest first, with time, size and a short
 // summary of each. For a document <folder>/<base>.quelda the copies live in
@@ -69,7 +72,9 @@ public:
     Q_INVOKABLE QJsonObject latestBackup() const { return at(0); }
     Q_INVOKABLE QJsonObject oldestBackup() const { return at(count() - 1); }
 
-    // Points the model at the backups folder of documentFilePath, or clears it.
+    // Points the model at the backups folder of documentFilePath, or clears it. The folder is
+    // asked on a thread of its own (the document's folder may stall) and waited for only a
+    // moment; a later answer is taken when it comes.
     void loadBackups();
     // Empties the model and drops the folder watch.
     void clear();
@@ -173,7 +178,11 @@ private:
     QString m_documentFilePath;
     QList<BackupFile> m_backupFiles;
     QList<MetaData> m_metaData;
-    QFileSystemWatcher *m_folderWatcher = nullptr;
+    FileWatch *m_folderWatcher = nullptr;
+    // Looks at the document's backups folder; asked for again while one is out, it looks once
+    // more when that one answers.
+    std::unique_ptr<FileSystemLook> m_folderLook;
+    bool m_loadAgain = false;
     // Rows whose summary is being computed for the current listing.
     mutable QSet<int> m_metaDataRequests;
     // Grows with every change of the rows, so late summaries of an old listing are dropped.

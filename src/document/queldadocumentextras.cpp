@@ -322,7 +322,7 @@ bool QueldaDocument::takeBackupCopyInBackground(const QString &fileName, bool ke
         backupsFolderChanged();
     });
     const int maxBackupCount = m_maxBackupCount;
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+    watcher->setFuture(QtConcurrent::run(DocumentFileSystem::folderThreadPool(),
         [fileName, maxBackupCount, now, keep, snapshot, held, heldSource] {
             const QString copy = QueldaDocumentBackups::takeBackup(
                 fileName, maxBackupCount, now, nullptr, keep, snapshot, heldSource);

@@ -8,6 +8,7 @@
 
 #include "core/applicationservices.h"
 #include "core/errorreport.h"
+#include "core/filesystemlook.h"
 #include "core/fuzzycompare.h"
 #include "core/jsonparts.h"
 #include "core/notification.h"
@@ -35,6 +36,7 @@
 #include "model/structure/structureelement.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
@@ -49,6 +51,8 @@ namespace {
 
 constexpr int documentLoadClearModifiedDelay = 100;
 constexpr int documentLoadAnonymousSignalDelay = 500;
+// How long a read waits for the file's folder to answer, as the auto-save's look does.
+constexpr int readFolderWait = 1000;
 constexpr int documentLoadElementTypeCount = 7;
 constexpr int documentLoadTransitionType = 5;
 
@@ -331,8 +335,38 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
     return true;
 }
 
+bool QueldaDocument::fileFolderAnswers(const QString &fileName, bool restoring)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!m_readLook)
+        m_readLook = std::make_shared<FileSystemLook>(this);
+    const FileSystemLook::Outcome outcome = m_readLook->startAwhile(
+        folder,
+        [fileName](const QString &) {
+            // Opened and read, as the load does: a folder's server may have answered a look at
+            // the file's name long ago, and the system answers that from its cache.
+            QFile file(fileName);
+            return file.open(QIODevice::ReadOnly) && !file.read(1).isEmpty();
+        },
+        [](bool) {}, readFolderWait);
+    if (outcome == FileSystemLook::Answered)
+        return true;
+    const QString shown = QDir::toNativeSeparators(folder);
+    m_errorReport->setErrorMessage(restoring
+            ? tr("The folder '%1' does not answer, so the unsaved work was not restored: it "
+                 "stays in the vault. Please try again once the folder can be reached.")
+                  .arg(shown)
+            : tr("The folder '%1' does not answer, so '%2' was not opened. Please try again "
+                 "once the folder can be reached.")
+                  .arg(shown, QFileInfo(fileName).fileName()));
+    return false;
+}
+
 bool QueldaDocument::load(const QString &fileName, bool anonymous)
 {
+    // Asked before anything else: every step below reads the file or its folder here.
+    if (!fileFolderAnswers(fileName))
+        return false;
     // A file is read as the saves under way leave it; they end before the project is replaced
     // all the same.
     if (isSaving())

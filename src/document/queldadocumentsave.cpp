@@ -22,14 +22,17 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,9 @@ const QString documentSaveSuffix = QStringLiteral("quelda");
 const QString documentSaveFormatVersion = QStringLiteral("0.9.9");
 // How long a save waits for the folder it saves into to answer its checks.
 constexpr int folderAnswerWait = 3000;
+// How long of that a save in the background holds the window: a folder that answers later
+// is saved into once it answers, the window answering meanwhile.
+constexpr int folderMomentWait = 100;
 
 // Shows the wait cursor for the lifetime of the object.
 class DocumentSaveWaitCursor
@@ -53,6 +59,49 @@ public:
 QString withReason(const QString &message, const QString &separator, const QString &reason)
 {
     return reason.isEmpty() ? message : message + separator + reason;
+}
+
+// What a folder says of a save into it (see lookAtSaveFolder()).
+enum SaveFolderAnswer { FolderWritable, FileNotWritable, FolderNotWritable };
+
+} // namespace
+
+// A look that a folder that stalls holds, for a thread other than the window's.
+QueldaDocument::SaveFolderLook QueldaDocument::lookAtSaveFolder(
+    const QString &name, const QString &folder)
+{
+    QueldaDocument::SaveFolderLook look;
+    look.name = name;
+    const QFileInfo info(name);
+    if (info.exists() && !info.isWritable()) {
+        look.answer = FileNotWritable;
+        return look;
+    }
+    QFile probe(QDir(folder).absoluteFilePath(QStringLiteral("quelda_tmp_")
+        + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".dat")));
+    if (!probe.open(QIODevice::WriteOnly)) {
+        look.answer = FolderNotWritable;
+        return look;
+    }
+    probe.close();
+    probe.remove();
+    const QString canonical = info.canonicalFilePath();
+    look.target = canonical.isEmpty()
+        ? QDir(QDir(folder).canonicalPath()).filePath(info.fileName())
+        : canonical;
+    return look;
+}
+
+namespace {
+
+QString folderNotAnswering(const QString &folder, bool still)
+{
+    const QString text = still
+        ? QueldaDocument::tr("The folder '%1' still does not answer, so the document was not "
+                             "saved. Please try again once the folder can be reached.")
+        : QueldaDocument::tr("The folder '%1' does not answer, so the document was not saved. "
+                             "Please try again once the folder can be reached.");
+    return text.arg(QDir::toNativeSeparators(folder));
 }
 
 QString documentSaveFailure(const QString &fileName)
@@ -156,47 +205,28 @@ bool QueldaDocument::runSaveSanityChecks(const QString &fileName, QString *targe
 
     // Asked on a thread of its own, and waited for only a while: a folder that stalls (a
     // network or FUSE folder whose server hangs) must not hold the window, and the save after
-    // these checks goes to that folder only when it has just answered.
-    enum FolderAnswer { Writable, FileNotWritable, FolderNotWritable };
-    const auto answer = std::make_shared<std::atomic<int>>(Writable);
-    // Read only once the look has ended in time.
-    const auto found = std::make_shared<QString>();
+    // these checks goes to that folder only when it has just answered. A save in the background
+    // has had its answer already (awaitSaveFolder()).
     const QString folderPath = QFileInfo(name).absolutePath();
-    const bool answered = FileSystemLook::runAwhile(
-        folderPath,
-        [name, answer, found](const QString &folder) {
-            const QFileInfo info(name);
-            if (info.exists() && !info.isWritable()) {
-                answer->store(FileNotWritable);
-                return;
-            }
-            QFile probe(QDir(folder).absoluteFilePath(QStringLiteral("quelda_tmp_")
-                + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".dat")));
-            if (!probe.open(QIODevice::WriteOnly)) {
-                answer->store(FolderNotWritable);
-                return;
-            }
-            probe.close();
-            probe.remove();
-            // Two spellings of one file (a link to it, or to its folder) are one file to save.
-            const QString canonical = info.canonicalFilePath();
-            *found = canonical.isEmpty()
-                ? QDir(QDir(folder).canonicalPath()).filePath(info.fileName())
-                : canonical;
-        },
-        folderAnswerWait);
-    if (!answered) {
-        m_errorReport->setErrorMessage(
-            tr("The folder '%1' does not answer, so the document was not saved. Please try "
-               "again once the folder can be reached.")
-                .arg(QDir::toNativeSeparators(folderPath)));
-        return false;
+    SaveFolderLook look = m_folderAnswer;
+    if (folderPath != m_answeredFolder || look.name != name) {
+        const auto found = std::make_shared<SaveFolderLook>();
+        // Read only once the look has ended in time.
+        const bool answered = FileSystemLook::runAwhile(
+            folderPath,
+            [name, found](const QString &folder) { *found = lookAtSaveFolder(name, folder); },
+            folderAnswerWait);
+        if (!answered) {
+            m_errorReport->setErrorMessage(folderNotAnswering(folderPath, false));
+            return false;
+        }
+        look = *found;
     }
-    if (answer->load() == FileNotWritable) {
+    if (look.answer == FileNotWritable) {
         m_errorReport->setErrorMessage(tr("Cannot open '%1' for writing.").arg(name));
         return false;
     }
-    if (answer->load() == FolderNotWritable) {
+    if (look.answer == FolderNotWritable) {
         m_errorReport->setErrorMessage(tr("Cannot write into folder '%1'").arg(folderPath));
         return false;
     }
@@ -206,7 +236,7 @@ bool QueldaDocument::runSaveSanityChecks(const QString &fileName, QString *targe
         return false;
     }
     if (target)
-        *target = *found;
+        *target = look.target;
     return true;
 }
 
@@ -222,9 +252,111 @@ void QueldaDocument::saveInBackground()
 
 void QueldaDocument::saveAsInBackground(const QString &fileName)
 {
+    const auto answerKept
+        = qScopeGuard([this, kept = m_answeredFolder] { m_answeredFolder = kept; });
+    if (awaitSaveFolder(fileName, [this, fileName] { saveAsInBackground(fileName); }))
+        return;
     const bool wasInBackground = std::exchange(m_savingInBackground, true);
     saveAs(fileName);
     m_savingInBackground = wasInBackground;
+}
+
+struct QueldaDocument::SaveFolderWait
+{
+    explicit SaveFolderWait(QObject *receiver)
+        : look(receiver)
+    {
+    }
+
+    FileSystemLook look;
+    // The saves to go on with once the folder answers: none while nobody waits.
+    std::vector<std::function<void()>> saves;
+    // Counts the times saves began to wait, for the give-up of each.
+    quint64 waits = 0;
+    SaveFolderLook answer;
+};
+
+bool QueldaDocument::awaitSaveFolder(const QString &fileName, const std::function<void()> &save)
+{
+    const QString name = fileName.trimmed();
+    if (name.isEmpty())
+        return false;
+    const QString folder = QFileInfo(name).absolutePath();
+    if (folder == m_answeredFolder)
+        return false;
+    std::shared_ptr<SaveFolderWait> &wait = m_saveFolderWaits[folder];
+    if (!wait)
+        wait = std::make_shared<SaveFolderWait>(this);
+    // The document may be another by the time the folder answers: its saves are not this one's.
+    const QString savingName = savingFileName();
+    const QString savingId = savingDocumentId();
+    const std::function<void()> thisDocumentsSave = [this, save, savingName, savingId] {
+        if (savingFileName() == savingName && savingDocumentId() == savingId)
+            save();
+    };
+    if (!wait->saves.empty()) {
+        wait->saves.push_back(thisDocumentsSave);
+        return true;
+    }
+    const std::weak_ptr<SaveFolderWait> waiting = wait;
+    const FileSystemLook::Outcome outcome = wait->look.startAwhile(
+        folder, [name](const QString &lookedAt) { return lookAtSaveFolder(name, lookedAt); },
+        [this, folder, waiting](const SaveFolderLook &answer) {
+            if (const std::shared_ptr<SaveFolderWait> wait = waiting.lock())
+                wait->answer = answer;
+            onSaveFolderAnswered(folder, answer);
+        },
+        folderMomentWait);
+    if (outcome == FileSystemLook::Answered) {
+        m_answeredFolder = folder;
+        m_folderAnswer = wait->answer;
+        return false;
+    }
+    if (outcome == FileSystemLook::NotStarted) {
+        // The earlier look is still out: asking again would only leave one more thread there.
+        m_errorReport->setErrorMessage(folderNotAnswering(folder, true));
+        setSaveFailed(true);
+        return true;
+    }
+    wait->saves.push_back(thisDocumentsSave);
+    const quint64 waitNumber = ++wait->waits;
+    if (m_savesAwaitingFolder++ == 0 && m_pendingSaves.isEmpty())
+        emit savingChanged();
+    QTimer::singleShot(folderAnswerWait - folderMomentWait, this,
+        [this, folder, waitNumber] { giveUpSavesAwaitingFolder(folder, waitNumber); });
+    return true;
+}
+
+void QueldaDocument::onSaveFolderAnswered(const QString &folder, const SaveFolderLook &answer)
+{
+    const auto found = m_saveFolderWaits.find(folder);
+    if (found == m_saveFolderWaits.end() || found->second->saves.empty())
+        return;
+    const std::vector<std::function<void()>> saves = std::exchange(found->second->saves, {});
+    const QString answeredBefore = std::exchange(m_answeredFolder, folder);
+    const SaveFolderLook answerBefore = std::exchange(m_folderAnswer, answer);
+    // Still counted as waiting, so that the document stays saving while they begin.
+    for (const std::function<void()> &save : saves)
+        save();
+    m_answeredFolder = answeredBefore;
+    m_folderAnswer = answerBefore;
+    --m_savesAwaitingFolder;
+    if (!isSaving())
+        emit savingChanged();
+}
+
+void QueldaDocument::giveUpSavesAwaitingFolder(const QString &folder, quint64 wait)
+{
+    const auto found = m_saveFolderWaits.find(folder);
+    if (found == m_saveFolderWaits.end() || found->second->waits != wait
+        || found->second->saves.empty())
+        return;
+    found->second->saves.clear();
+    --m_savesAwaitingFolder;
+    m_errorReport->setErrorMessage(folderNotAnswering(folder, false));
+    setSaveFailed(true);
+    if (!isSaving())
+        emit savingChanged();
 }
 
 QString QueldaDocument::savingFileName() const
@@ -254,6 +386,11 @@ void QueldaDocument::saveFile(bool inBackground, bool keepBackup)
         return;
     // A save under another name still under way names the file that this save is for.
     const QString fileName = savingFileName();
+    const auto answerKept
+        = qScopeGuard([this, kept = m_answeredFolder] { m_answeredFolder = kept; });
+    if (inBackground
+        && awaitSaveFolder(fileName, [this, keepBackup] { saveFile(true, keepBackup); }))
+        return;
     if (!runSaveSanityChecks(fileName)) {
         setSaveFailed(true);
         return;

@@ -73,6 +73,19 @@ QString vaultFileKey(const QString &fileName)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// Whether two names name one file as the vault tells files apart, asking the file system only
+// for names spelled differently: the file's folder may stall (a network folder whose server
+// hangs), and the start asks this of every earlier run's work before any window shows.
+bool vaultSameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+        return true;
+    return vaultFileKey(a) == vaultFileKey(b);
+}
+
 // Deletes a folder of the vault with its content; a symbolic link in its place goes alone, and
 // nothing is deleted through it.
 void removeVaultFolder(const QString &path)
@@ -415,7 +428,7 @@ void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
         return;
     }
     const bool background = mode == DocumentFileSystem::AsyncSave;
-    if (background) {
+    if (background && !m_endingNow) {
         // One copy at a time: the next follows when this one is written.
         if (m_copyInFlight) {
             m_copyWanted = true;
@@ -540,8 +553,13 @@ void QueldaDocumentVault::finalCopy()
 void QueldaDocumentVault::copyChangesNow()
 {
     PendingEdits::writeBackAll();
-    if (m_document && m_changeCount > 0)
-        saveToVault();
+    if (!m_document || m_changeCount <= 0)
+        return;
+    // Written in the background, after a copy still under way, from the whole document as the
+    // last copy before an end is: the end waits for them only a while, and a copy that does not
+    // end by then leaves the one before it standing.
+    m_endingNow = true;
+    saveToVault(DocumentFileSystem::AsyncSave);
 }
 
 void QueldaDocumentVault::pauseSaveToVaultTimer(int msec)
@@ -691,8 +709,8 @@ void QueldaDocumentVault::collectUnsettledWork()
         const QString sourceFileName = record.value(QStringLiteral("sourceFileName")).toString();
         const QString documentId = header.value(QStringLiteral("documentId")).toString();
         const QString recordedId = record.value(QStringLiteral("documentId")).toString();
-        if (vaultFileKey(header.value(QStringLiteral("$sourceFileName")).toString())
-                != vaultFileKey(sourceFileName)
+        if (!vaultSameFile(
+                header.value(QStringLiteral("$sourceFileName")).toString(), sourceFileName)
             || (!recordedId.isEmpty() && recordedId != documentId)) {
             removeSessionRecord(entry.filePath());
             continue;
@@ -720,7 +738,7 @@ void QueldaDocumentVault::collectUnsettledWork()
             // As older versions recorded their last save.
             const QJsonObject saved = record.value(QStringLiteral("saved")).toObject();
             if (!saved.isEmpty()
-                && saved.value(QStringLiteral("file")).toString() == vaultFileKey(sourceFileName)) {
+                && vaultSameFile(saved.value(QStringLiteral("file")).toString(), sourceFileName)) {
                 work.savedChanges = saved.value(QStringLiteral("changes")).toDouble(-1);
                 work.savedStamp = saved.value(QStringLiteral("stamp")).toString();
             }
@@ -755,8 +773,7 @@ QJsonObject QueldaDocumentVault::unsavedWork() const
             continue;
         if (!fileName.isEmpty()) {
             // The open file's own work only: its path and its document both.
-            if (work.sourceFileName.isEmpty()
-                || vaultFileKey(work.sourceFileName) != vaultFileKey(fileName)
+            if (work.sourceFileName.isEmpty() || !vaultSameFile(work.sourceFileName, fileName)
                 || work.documentId != m_document->documentId())
                 continue;
             if (!holdsMoreThanTheFile(work, copy, file, m_document->fileHeaderDigest()))
@@ -814,6 +831,8 @@ bool QueldaDocumentVault::restoreUnsavedWork(const QString &copyPath)
     // Written into its file only while that file still holds the same document; else the work
     // comes back as a document never saved, and the file stays as it is.
     QString sourceFileName = it->sourceFileName;
+    if (!sourceFileName.isEmpty() && !m_document->fileFolderAnswers(sourceFileName, true))
+        return false;
     if (!sourceFileName.isEmpty()
         && QueldaFileInfo::load(sourceFileName).documentId != it->documentId)
         sourceFileName.clear();

@@ -101,8 +101,9 @@ public:
     // The program ends without the user settling the open document's work (the system asked it
     // to end): its copy is written as at every end, and offered back at the next start.
     void endUnattended() { m_endUnattended = true; }
-    // Copies the open document's changes not yet copied, now: for an end that skips the usual
-    // final copy.
+    // Starts a copy of the open document's changes not yet copied, now, in the background: for
+    // an end that skips the usual final copy, and waits for the copies in the folder only a
+    // while. For the end only: copies after it no longer wait for one another.
     void copyChangesNow();
 
     // The copy of the open document: its id when that is a braced UUID, else a hex digest of
@@ -202,6 +203,8 @@ private:
     // Held on the record's lock file while the record stands (see recordSession()).
     HeldLock m_sessionLock;
     bool m_endUnattended = false;
+    // Set by copyChangesNow(): the run ends, and its last copy is taken at once.
+    bool m_endingNow = false;
     // A copy failed and the user was told; cleared when one is written again.
     bool m_copyFailureReported = false;
 

@@ -29,6 +29,16 @@ void QueldaFileInfo::setFileFields(const QFileInfo &info)
     fileInfo = info;
 }
 
+QueldaFileInfo QueldaFileInfo::fromPath(const QString &filePath)
+{
+    QueldaFileInfo result;
+    result.fileInfo = QFileInfo(filePath);
+    result.filePath = result.fileInfo.absoluteFilePath();
+    result.fileName = result.fileInfo.fileName();
+    result.baseFileName = result.fileInfo.completeBaseName();
+    return result;
+}
+
 QueldaFileInfo QueldaFileInfo::quickLoad(const QFileInfo &info)
 {
     QueldaFileInfo result;

@@ -58,6 +58,10 @@ public:
     static QueldaFileInfo load(const QFileInfo &info);
     static QueldaFileInfo load(const QString &filePath) { return load(QFileInfo(filePath)); }
 
+    // Only what the path itself tells (path and names), without asking the file system, whose
+    // folder may stall; never valid.
+    static QueldaFileInfo fromPath(const QString &filePath);
+
     // Only what the file system tells; never valid.
     static QueldaFileInfo quickLoad(const QFileInfo &info);
     static QueldaFileInfo quickLoad(const QString &filePath)

@@ -2,45 +2,45 @@
 
 #include "core/applicationservices.h"
 #include "core/filesystemlook.h"
+#include "core/filewatch.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentbackups.h"
 
 #include <QDir>
-#include <QFileSystemWatcher>
-#include <QFutureWatcher>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSettings>
-#include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <atomic>
 #include <memory>
 
 namespace {
 
 const QString recentFilesKey = QStringLiteral("RecentFiles/files");
-// How long the list waits for its files to say whether one is another's second spelling.
-constexpr int queldaFileListLookWait = 1000;
-
-// The full summary of a path; an unreadable file keeps the path so that its row is found.
-QueldaFileInfo loadFileListEntry(const QString &path)
-{
-    QueldaFileInfo info = QueldaFileInfo::load(path);
-    if (!info.isValid()) {
-        info.filePath = path;
-        info.fileInfo = QFileInfo(path);
-    }
-    return info;
-}
+// How long add() holds the window for the added file's folder; an answer that comes later is
+// taken when it comes.
+constexpr int queldaFileListMomentWait = 100;
+// How long a look waits for another listed file's folder to say whether it is the added file.
+constexpr int queldaFileListOtherFileWait = 1000;
 
 } // namespace
 
+struct QueldaFileListModel::Looked
+{
+    QString path;
+    bool exists = false;
+    QString canonical;
+    // The summary, or only what the path tells when the file is no readable document.
+    QueldaFileInfo info;
+    // The canonical paths of the other files it was compared with, by their paths.
+    QHash<QString, QString> canonicals;
+};
+
 QueldaFileListModel::QueldaFileListModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_watcher(new QFileSystemWatcher(this))
+    , m_watcher(new FileWatch(this))
 {
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &QueldaFileListModel::update);
+    connect(m_watcher, &FileWatch::fileChanged, this, &QueldaFileListModel::update);
     connect(this, &QAbstractItemModel::rowsInserted, this, &QueldaFileListModel::filesChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &QueldaFileListModel::filesChanged);
     connect(this, &QAbstractItemModel::modelReset, this, &QueldaFileListModel::filesChanged);
@@ -117,45 +117,16 @@ void QueldaFileListModel::add(const QString &filePath)
     if (filePath.isEmpty() || QueldaDocumentBackups::canBeBackupFileName(filePath))
         return;
     loadRecentFilesBeforeChange();
-    QueldaFileInfo info = QueldaFileInfo::quickLoad(filePath);
-    if (!info.fileInfo.exists()) {
-        reportMissing({ filePath });
-        return;
-    }
-
-    const int row = rowOf(info.fileInfo);
-    if (row != 0) {
-        if (row > 0) {
-            // What was loaded already stays with the row.
-            beginRemoveRows(QModelIndex(), row, row);
-            info = m_rows.takeAt(row);
-            endRemoveRows();
-        }
-        beginInsertRows(QModelIndex(), 0, 0);
-        m_rows.prepend(info);
-        endInsertRows();
-        m_watcher->addPath(info.filePath);
-    }
-    loadInBackground(info.filePath);
+    const QString path = QFileInfo(filePath).absoluteFilePath();
+    // Without an answer in a moment, the file goes to the top now and its look settles it.
+    if (!lookAt(path, true))
+        placeAtTop(path);
 }
 
 void QueldaFileListModel::update(const QString &filePath)
 {
-    if (filePath.isEmpty())
-        return;
-    int row = -1;
-    for (int i = 0; i < m_rows.size() && row < 0; ++i) {
-        if (m_rows.at(i).filePath == filePath)
-            row = i;
-    }
-    if (row < 0)
-        return;
-    if (QFileInfo::exists(filePath)) {
-        loadInBackground(filePath);
-        return;
-    }
-    removeRow(row);
-    reportMissing({ filePath });
+    if (!filePath.isEmpty() && rowOfPath(filePath) >= 0)
+        lookAt(filePath, false);
 }
 
 bool QueldaFileListModel::removeAt(int index)
@@ -170,6 +141,7 @@ bool QueldaFileListModel::removeAt(int index)
 void QueldaFileListModel::clear()
 {
     loadRecentFilesBeforeChange();
+    m_spares.clear();
     if (m_rows.isEmpty())
         return;
     beginResetModel();
@@ -197,32 +169,24 @@ QHash<int, QByteArray> QueldaFileListModel::roleNames() const
 
 void QueldaFileListModel::setList(const QStringList &paths)
 {
-    QList<QueldaFileInfo> retained;
+    QStringList listed;
     for (const QString &path : paths) {
-        if (QueldaDocumentBackups::canBeBackupFileName(path))
-            continue;
-        const QueldaFileInfo info = QueldaFileInfo::quickLoad(path);
-        if (info.fileInfo.exists())
-            retained.append(info);
+        if (!QueldaDocumentBackups::canBeBackupFileName(path))
+            listed.append(QFileInfo(path).absoluteFilePath());
     }
-
-    if (retained != m_rows) {
+    const QStringList shown = m_maxCount >= 0 ? listed.mid(0, m_maxCount) : listed;
+    m_spares = listed.mid(shown.size());
+    // What the paths tell shows at once; each file's look drops it when it is missing.
+    if (shown != files()) {
         unwatchAll();
         beginResetModel();
-        m_rows = m_maxCount >= 0 ? retained.mid(0, m_maxCount) : retained;
+        m_rows.clear();
+        for (const QString &path : shown)
+            m_rows.append(QueldaFileInfo::fromPath(path));
         endResetModel();
-        for (const QueldaFileInfo &row : std::as_const(m_rows))
-            m_watcher->addPath(row.filePath);
     }
-    if (paths.isEmpty())
-        return;
-
-    auto *watcher = new QFutureWatcher<QueldaFileInfo>(this);
-    connect(watcher, &QFutureWatcher<QueldaFileInfo>::resultReadyAt, this,
-        [this, watcher](int index) { applyLoaded(watcher->resultAt(index)); });
-    connect(watcher, &QFutureWatcher<QueldaFileInfo>::finished, watcher, &QObject::deleteLater);
-    watcher->setFuture(QtConcurrent::mapped(QThreadPool::globalInstance(), paths,
-        std::function<QueldaFileInfo(const QString &)>(loadFileListEntry)));
+    for (const QString &path : shown)
+        lookAt(path, false);
 }
 
 // A change made before the delayed load would otherwise be written over the stored list,
@@ -238,49 +202,160 @@ void QueldaFileListModel::loadRecentFiles()
     m_recentFilesLoaded = true;
     std::unique_ptr<QSettings> ownStore;
     QSettings *settings = ApplicationServices::settingsStore(ownStore);
-    const QStringList stored = settings->value(recentFilesKey).toStringList();
-    setList(stored);
-    const QStringList kept = files();
-    settings->setValue(recentFilesKey, kept);
-
     // Backup copies and files beyond maxCount leave the list quietly: they are not missing.
-    QStringList missing;
-    for (const QString &path : stored) {
-        if (!kept.contains(path) && !QueldaDocumentBackups::canBeBackupFileName(path)
-            && !QFileInfo::exists(path))
-            missing.append(path);
-    }
-    reportMissing(missing);
+    setList(settings->value(recentFilesKey).toStringList());
+    storeRecentFiles();
 }
 
-void QueldaFileListModel::loadInBackground(const QString &path)
+void QueldaFileListModel::storeRecentFiles()
 {
-    auto *watcher = new QFutureWatcher<QueldaFileInfo>(this);
-    connect(watcher, &QFutureWatcher<QueldaFileInfo>::finished, this, [this, watcher] {
-        applyLoaded(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(
-        QtConcurrent::run(QThreadPool::globalInstance(), [path] { return loadFileListEntry(path); }));
-}
-
-void QueldaFileListModel::applyLoaded(const QueldaFileInfo &info)
-{
-    if (info.filePath.isEmpty())
+    if (m_source != RecentFiles || !m_recentFilesLoaded)
         return;
-    const int row = rowOf(info.fileInfo);
+    std::unique_ptr<QSettings> ownStore;
+    ApplicationServices::settingsStore(ownStore)->setValue(recentFilesKey, files());
+}
+
+QueldaFileListModel::Looked QueldaFileListModel::lookAtFile(
+    const QString &path, const QStringList &others)
+{
+    Looked found;
+    found.path = path;
+    const QFileInfo info(path);
+    found.exists = info.exists();
+    if (found.exists) {
+        found.canonical = info.canonicalFilePath();
+        found.info = QueldaFileInfo::load(info);
+        if (!found.info.isValid())
+            found.info = QueldaFileInfo::fromPath(path);
+    }
+    // Another spelling of the same file is told by the files themselves. A listed file in a
+    // folder that stalls is waited for only a while, and taken for another file when it does not
+    // answer in time.
+    for (const QString &other : others) {
+        struct Answer
+        {
+            QMutex mutex;
+            QString canonical;
+        };
+        const auto answer = std::make_shared<Answer>();
+        const bool answered = FileSystemLook::runAwhile(
+            other,
+            [answer](const QString &asked) {
+                const QString canonical = QFileInfo(asked).canonicalFilePath();
+                const QMutexLocker locker(&answer->mutex);
+                answer->canonical = canonical;
+            },
+            queldaFileListOtherFileWait);
+        if (answered) {
+            const QMutexLocker locker(&answer->mutex);
+            found.canonicals.insert(other, answer->canonical);
+        }
+    }
+    return found;
+}
+
+bool QueldaFileListModel::lookAt(const QString &path, bool adding)
+{
+    std::unique_ptr<FileSystemLook> &look = m_looks[path];
+    if (!look)
+        look = std::make_unique<FileSystemLook>(this);
+    QStringList others;
+    if (adding) {
+        for (const QueldaFileInfo &row : std::as_const(m_rows)) {
+            if (row.filePath != path && !m_canonicalPaths.contains(row.filePath))
+                others.append(row.filePath);
+        }
+    }
+    const auto lookAtIt = [others](const QString &asked) { return lookAtFile(asked, others); };
+    const auto apply = [this, adding](const Looked &found) {
+        applyLooked(found, adding);
+        if (m_lookAgain.contains(found.path))
+            lookAt(found.path, m_lookAgain.take(found.path));
+    };
+    FileSystemLook::Outcome outcome = FileSystemLook::NotStarted;
+    if (adding)
+        outcome = look->startAwhile(path, lookAtIt, apply, queldaFileListMomentWait);
+    else if (look->start(path, lookAtIt, apply))
+        outcome = FileSystemLook::Late;
+    if (outcome == FileSystemLook::NotStarted)
+        m_lookAgain[path] = m_lookAgain.value(path) || adding;
+    return outcome == FileSystemLook::Answered;
+}
+
+void QueldaFileListModel::applyLooked(const Looked &found, bool adding)
+{
+    for (auto it = found.canonicals.cbegin(); it != found.canonicals.cend(); ++it)
+        m_canonicalPaths.insert(it.key(), it.value());
+    int row = rowOfPath(found.path);
+    if (!found.exists) {
+        if (row >= 0) {
+            removeRow(row);
+            fillUp();
+            storeRecentFiles();
+        }
+        reportMissing({ found.path });
+        return;
+    }
+    m_canonicalPaths.insert(found.path, found.canonical);
+    if (adding) {
+        // A row of another spelling of the same file goes to the top in its place.
+        for (int other = 0; other < m_rows.size(); ++other) {
+            const QString otherPath = m_rows.at(other).filePath;
+            if (otherPath == found.path || found.canonical.isEmpty()
+                || m_canonicalPaths.value(otherPath) != found.canonical)
+                continue;
+            if (row >= 0)
+                removeRow(row);
+            placeAtTop(otherPath);
+            lookAt(otherPath, false);
+            return;
+        }
+        placeAtTop(found.path);
+        row = 0;
+    }
     if (row < 0)
         return;
-    if (info.isValid()) {
-        m_rows[row] = info;
+    watch(found.path);
+    if (found.info.isValid()) {
+        m_rows[row] = found.info;
         const QModelIndex changed = index(row);
         emit dataChanged(changed, changed);
         return;
     }
-    removeRow(row);
     // A file that is there but no longer reads as a document leaves the list; it is not missing.
-    if (!QFileInfo::exists(info.filePath))
-        reportMissing({ info.filePath });
+    removeRow(row);
+    fillUp();
+    storeRecentFiles();
+}
+
+void QueldaFileListModel::placeAtTop(const QString &path)
+{
+    const int row = rowOfPath(path);
+    if (row == 0)
+        return;
+    // What was loaded already stays with the row.
+    QueldaFileInfo info = QueldaFileInfo::fromPath(path);
+    if (row > 0) {
+        beginRemoveRows(QModelIndex(), row, row);
+        info = m_rows.takeAt(row);
+        endRemoveRows();
+    }
+    beginInsertRows(QModelIndex(), 0, 0);
+    m_rows.prepend(info);
+    endInsertRows();
+}
+
+void QueldaFileListModel::fillUp()
+{
+    while ((m_maxCount < 0 || m_rows.size() < m_maxCount) && !m_spares.isEmpty()) {
+        const QString path = m_spares.takeFirst();
+        if (rowOfPath(path) >= 0)
+            continue;
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size()));
+        m_rows.append(QueldaFileInfo::fromPath(path));
+        endInsertRows();
+        lookAt(path, false);
+    }
 }
 
 void QueldaFileListModel::reportMissing(QStringList paths)
@@ -292,34 +367,13 @@ void QueldaFileListModel::reportMissing(QStringList paths)
         emit filesMissing(paths);
 }
 
-int QueldaFileListModel::rowOf(const QFileInfo &info) const
+int QueldaFileListModel::rowOfPath(const QString &path) const
 {
-    const QString path = info.absoluteFilePath();
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (!m_rows.at(i).fileInfo.filePath().isEmpty()
-            && m_rows.at(i).fileInfo.absoluteFilePath() == path)
+        if (m_rows.at(i).filePath == path)
             return i;
     }
-    // Another spelling of the same file is told by the files themselves, asked on a thread of
-    // their own and waited for only a while: a listed file in a folder that stalls (a network
-    // folder whose server hangs) must not hold the window. One that does not answer in time
-    // is taken for another file.
-    QStringList paths;
-    for (const QueldaFileInfo &row : m_rows)
-        paths.append(row.fileInfo.filePath());
-    const auto found = std::make_shared<std::atomic<int>>(-1);
-    FileSystemLook::runAwhile(
-        path,
-        [paths, found](const QString &wanted) {
-            for (int i = 0; i < paths.size(); ++i) {
-                if (QueldaFileInfo::sameFile(QFileInfo(paths.at(i)), QFileInfo(wanted))) {
-                    found->store(i);
-                    return;
-                }
-            }
-        },
-        queldaFileListLookWait);
-    return found->load();
+    return -1;
 }
 
 void QueldaFileListModel::removeRow(int row)
@@ -330,9 +384,12 @@ void QueldaFileListModel::removeRow(int row)
     m_watcher->removePath(info.filePath);
 }
 
+void QueldaFileListModel::watch(const QString &path)
+{
+    m_watcher->addPath(path);
+}
+
 void QueldaFileListModel::unwatchAll()
 {
-    const QStringList watched = m_watcher->files();
-    if (!watched.isEmpty())
-        m_watcher->removePaths(watched);
+    m_watcher->removeAll();
 }

@@ -3,17 +3,23 @@
 #include "document/queldafileinfo.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class QFileSystemWatcher;
+#include <map>
+#include <memory>
 
-// A list of document files, each row a QueldaFileInfo: the file-system facts at once, the
-// details read from the file in the background. Files are watched; one that disappears loses
-// its row and is reported missing. In the RecentFiles mode the list comes from the setting
+class FileSystemLook;
+class FileWatch;
+
+// A list of document files, each row a QueldaFileInfo: what its path tells at once, the rest
+// read from the file in the background. Files are watched; one that disappears loses its row
+// and is reported missing. In the RecentFiles mode the list comes from the setting
 // "RecentFiles/files" (and the cleaned list is written back); in the Custom mode from `files`.
-// Lives on the GUI thread; summaries are read on the global thread pool.
+// Lives on the GUI thread, which never asks the files' folders: a folder may stall (a network
+// folder whose server hangs), and each file is asked on a thread of its own.
 class QueldaFileListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -53,7 +59,9 @@ public:
     // The "*.quelda" files of a folder, oldest first; empty when it does not exist.
     Q_INVOKABLE QStringList filesInFolder(const QString &folder) const;
 
-    // Puts an existing file at the top (moving its row, with its details, when listed).
+    // Puts an existing file at the top (moving its row, with its details, when listed). A file
+    // whose folder does not answer at once goes to the top at once, and leaves the list when it
+    // turns out to be missing, or another row's file.
     Q_INVOKABLE void add(const QString &filePath);
     // Reloads the row of filePath, or drops it when the file is gone.
     Q_INVOKABLE void update(const QString &filePath);
@@ -73,14 +81,26 @@ signals:
     void filesMissing(const QStringList &files);
 
 private:
+    // What a look at a listed file found (see lookAtFile()).
+    struct Looked;
+    static Looked lookAtFile(const QString &path, const QStringList &others);
+
     void setList(const QStringList &paths);
     void loadRecentFiles();
     void loadRecentFilesBeforeChange();
-    void loadInBackground(const QString &path);
-    void applyLoaded(const QueldaFileInfo &info);
+    // Writes the list to the setting, in the RecentFiles mode once it is loaded.
+    void storeRecentFiles();
+    // Asks about path on a thread of its own; adding, for a file put at the top, waits a moment
+    // for the answer and compares the file with the rows of other names.
+    bool lookAt(const QString &path, bool adding);
+    void applyLooked(const Looked &found, bool adding);
+    void placeAtTop(const QString &path);
+    // Fills the places that missing files leave with the stored files beyond maxCount.
+    void fillUp();
     void reportMissing(QStringList paths);
-    int rowOf(const QFileInfo &info) const;
+    int rowOfPath(const QString &path) const;
     void removeRow(int row);
+    void watch(const QString &path);
     void unwatchAll();
 
     Source m_source = Custom;
@@ -88,5 +108,13 @@ private:
     bool m_notifyMissingFiles = false;
     int m_maxCount = 10;
     QList<QueldaFileInfo> m_rows;
-    QFileSystemWatcher *m_watcher = nullptr;
+    // The files listed after the rows, for the places that missing files leave.
+    QStringList m_spares;
+    FileWatch *m_watcher = nullptr;
+    // By the absolute path of a row: the canonical path its look found.
+    QHash<QString, QString> m_canonicalPaths;
+    // One look at a time for each file; asked for while one is out, another follows it
+    // (true: for an add).
+    std::map<QString, std::unique_ptr<FileSystemLook>> m_looks;
+    QHash<QString, bool> m_lookAgain;
 };

@@ -37,21 +37,26 @@ int queueCurvesAndQuit(int argc, char **argv)
 }
 
 // The child: asks for a save and a copy of a document (at argv[2] and beside it) while the
-// thread pool's only thread is busy, so that both wait in its queue, and quits at once.
+// thread pools' only threads are busy (the global pool's, the saves' and the copies' own), so
+// that both wait in their queues, and quits at once.
 int queueSavesAndQuit(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const QString target = QString::fromLocal8Bit(argv[2]);
     DocumentFileSystem container;
     container.setHeader(savedHeader);
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QSemaphore started;
-    // Busy for a while, whatever the main thread does meanwhile; nothing releases it.
-    QThreadPool::globalInstance()->start([&started] {
-        started.release();
-        QSemaphore().tryAcquire(1, 3000);
-    });
-    started.acquire();
+    const QList<QThreadPool *> pools { QThreadPool::globalInstance(),
+        DocumentFileSystem::folderThreadPool(), DocumentFileSystem::copyThreadPool() };
+    for (QThreadPool *pool : pools) {
+        pool->setMaxThreadCount(1);
+        // Busy for a while, whatever the main thread does meanwhile; nothing releases it.
+        pool->start([&started] {
+            started.release();
+            QSemaphore().tryAcquire(1, 3000);
+        });
+    }
+    started.acquire(int(pools.size()));
     container.save(target, false, DocumentFileSystem::AsyncSave);
     (void)container.saveCopy(
         target + QStringLiteral(".copy"), [] { return savedHeader; }, false,

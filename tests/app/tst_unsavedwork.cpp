@@ -85,14 +85,20 @@ public:
 
     Q_INVOKABLE void offerShown() { m_offered = true; }
 
-    // The window waits for a save before it ends: a writer who quit asks once more.
+    // The window waits for a save before it ends: a writer who quit asks once more, as does a
+    // system that asked to end.
     Q_INVOKABLE void waitShown()
     {
-        if (qEnvironmentVariable(childVariable) != QLatin1String("stall and quit twice"))
+        const QString scenario = qEnvironmentVariable(childVariable);
+        if (scenario != QLatin1String("stall and quit twice")
+            && scenario != QLatin1String("stall, terminated twice"))
             return;
         // Words typed just before, not yet in the vault's copy, are not lost to the end.
         m_paragraph->setText(m_paragraph->text() + QString::fromLatin1(lastWords));
-        QTimer::singleShot(0, this, [] { AppWindow::window()->close(); });
+        if (scenario == QLatin1String("stall and quit twice"))
+            QTimer::singleShot(0, this, [] { AppWindow::window()->close(); });
+        else
+            note(QStringLiteral("typed the last words"));
     }
 
     Q_INVOKABLE void startupEnded()
@@ -121,10 +127,41 @@ private:
             startTyping();
         else if (scenario.startsWith(QLatin1String("stall")))
             startStalling();
+        else if (scenario == QLatin1String("copy held"))
+            startHoldingCopies();
         else if (scenario == QLatin1String("end during a save"))
             startSavingToTheEnd();
         else
             report();
+    }
+
+    // Types the sentence until the vault holds it; then holds every copy as it begins, as a
+    // vault folder that takes long does, types on until a copy is held, and ends at once.
+    void startHoldingCopies()
+    {
+        Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
+        m_paragraph = scene->appendElement(QString::fromLatin1(sentence), SceneElement::Action);
+        const QString copy = QueldaDocumentVault::instance()->vaultFilePath();
+        note(QStringLiteral("typed ") + copy);
+        connect(&m_keys, &QTimer::timeout, this, [this, copy] {
+            if (!holdsSentence(copy)) {
+                m_paragraph->setText(m_paragraph->text() + QLatin1Char('.'));
+                return;
+            }
+            m_keys.stop();
+            const QString release = qEnvironmentVariable(releaseVariable);
+            DocumentFileSystem::setCopyTaskHook([this, release] {
+                QMetaObject::invokeMethod(this, [this] {
+                    m_paragraph->setText(m_paragraph->text() + QString::fromLatin1(lastWords));
+                    note(QStringLiteral("copy held"));
+                    ProgramEnd::instance()->endAtOnce();
+                });
+                while (!QFileInfo::exists(release))
+                    QThread::msleep(20);
+            });
+            m_paragraph->setText(m_paragraph->text() + QStringLiteral(" More words."));
+        });
+        m_keys.start(50);
     }
 
     // Types the sentence until the vault's copy holds it, and saves; types on while the save
@@ -354,6 +391,7 @@ private slots:
     void terminationSavesAndUnlocks();
     void endAskedForAgainDuringAStalledSave_data();
     void endAskedForAgainDuringAStalledSave();
+    void endAtOnceGivesACopyUnderWayOnlyItsGrace();
     void runKilledAtAnyStepOfASaveLosesNothing_data() { addSaveSteps(); }
     void runKilledAtAnyStepOfASaveLosesNothing() { endAtAStepOfASave(false); }
     void runEndedAtOnceAtAnyStepOfASaveLosesNothing_data() { addSaveSteps(); }
@@ -711,7 +749,7 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave_data()
     QTest::addColumn<bool>("saveEnds");
 
     QTest::newRow("quit twice") << QStringLiteral("stall and quit twice") << false;
-    QTest::newRow("terminated twice") << QStringLiteral("stall") << false;
+    QTest::newRow("terminated twice") << QStringLiteral("stall, terminated twice") << false;
     QTest::newRow("terminated once, the save ends") << QStringLiteral("stall") << true;
 }
 
@@ -746,6 +784,8 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.close();
         } else {
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                said(QStringLiteral("typed the last words")), qPrintable(run.all()), 120000);
             process.terminate();
         }
     }
@@ -760,15 +800,13 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
         QCOMPARE(records, QStringList());
         return;
     }
-    if (scenario == QLatin1String("stall and quit twice")) {
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
-        // A writing thread that a real stalled folder holds outlives the end, and the process
-        // with it: the window goes first.
-        QVERIFY2(run.lines.contains(QStringLiteral("window hidden")), qPrintable(run.all()));
-    } else {
-        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
-    }
+    // Asked for twice, by the writer or by the system, the end at once comes, with the code of
+    // the end that was asked for. A writing thread that a real stalled folder holds outlives
+    // that end, and the process with it: the window goes first.
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(
+        process.exitCode(), scenario == QLatin1String("stall and quit twice") ? 0 : 128 + SIGTERM);
+    QVERIFY2(run.lines.contains(QStringLiteral("window hidden")), qPrintable(run.all()));
     QVERIFY(!holdsSentence(m_document));
     QVERIFY(holdsSentence(copy));
     QCOMPARE(records.size(), 1);
@@ -778,10 +816,33 @@ void tst_UnsavedWork::endAskedForAgainDuringAStalledSave()
         next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
     QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(sentence)),
         qPrintable(next.all()));
-    if (scenario == QLatin1String("stall and quit twice"))
-        QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(lastWords)),
-            qPrintable(next.all()));
+    QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(lastWords)),
+        qPrintable(next.all()));
     QVERIFY(holdsSentence(m_document));
+}
+
+// A copy into the vault that does not end holds the end at once only as long as the end gives
+// it: the run ends, and the copy before it is offered at the next start.
+void tst_UnsavedWork::endAtOnceGivesACopyUnderWayOnlyItsGrace()
+{
+    QProcess process;
+    ChildRun run;
+    QProcessEnvironment environment = childEnvironment(QStringLiteral("copy held"));
+    environment.insert(
+        QString::fromLatin1(releaseVariable), m_home->filePath(QStringLiteral("let the copy go")));
+    startChild(process, run, m_document, environment);
+    QVERIFY2(process.waitForFinished(120000), qPrintable(run.all()));
+    QVERIFY2(run.lines.contains(QStringLiteral("copy held")), qPrintable(run.all()));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString copy = run.value(QStringLiteral("typed"));
+    QVERIFY(holdsSentence(copy));
+
+    const ChildRun next = startAndReport(m_document);
+    QVERIFY2(
+        next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
+    QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(sentence)),
+        qPrintable(next.all()));
 }
 
 void tst_UnsavedWork::addSaveSteps()

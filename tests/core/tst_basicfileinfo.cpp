@@ -1,6 +1,7 @@
 #include "core/basicfileinfo.h"
 
 #include "../qmltesting.h"
+#include "../stalledfolder.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@ private slots:
     void partSetters();
     void partsNeedPath();
     void letterCaseNamesAnotherFile();
+    void partsOfAPathInAFolderThatStalls();
     void reachableFromQml();
 };
 
@@ -111,6 +113,28 @@ void tst_BasicFileInfo::letterCaseNamesAnotherFile()
     QCOMPARE(changed.count(), 1);
     info.setAbsoluteFilePath(QStringLiteral("/tmp/scripts/../scripts/film.quelda"));
     QCOMPARE(changed.count(), 1);
+}
+
+// The window asks for the parts of the open document's path (the quit's question names it),
+// whose folder may stall: they are had without waiting for it.
+void tst_BasicFileInfo::partsOfAPathInAFolderThatStalls()
+{
+    StalledFolder folder;
+    QVERIFY2(folder.stallsThisProcess(), "the test runs without the module that stalls folders");
+    const QString path = folder.filePath(QStringLiteral("Film.v2.quelda"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    folder.hold();
+    BasicFileInfo info;
+    info.setAbsoluteFilePath(path);
+    info.setAbsoluteFilePath(path);
+    QCOMPARE(info.baseName(), QStringLiteral("Film.v2"));
+    QCOMPARE(info.fileName(), QStringLiteral("Film.v2.quelda"));
+    QCOMPARE(info.absolutePath(), folder.path());
+    folder.letGo();
+    QCOMPARE(folder.waitedCalls(), QStringList());
 }
 
 void tst_BasicFileInfo::reachableFromQml()

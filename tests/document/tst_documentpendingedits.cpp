@@ -130,8 +130,11 @@ void tst_DocumentPendingEdits::vaultCopiesTakeTheTypedText_data()
 
     QTest::newRow("after the interval") << Reader(
         [](const QString &copy) { QTRY_VERIFY_WITH_TIMEOUT(holdsTypedWords(copy), 30000); });
-    QTest::newRow("at once, as the end at once copies")
-        << Reader([](const QString &) { QueldaDocumentVault::instance()->copyChangesNow(); });
+    // Written in the background, so that a vault folder that takes long holds no end.
+    QTest::newRow("at once, as the end at once copies") << Reader([](const QString &copy) {
+        QueldaDocumentVault::instance()->copyChangesNow();
+        QTRY_VERIFY_WITH_TIMEOUT(holdsTypedWords(copy), 30000);
+    });
     // New, Open and Close reset the document; its work goes to the vault first.
     QTest::newRow("before a reset") << Reader([](const QString &) { document()->reset(); });
 }

@@ -64,6 +64,7 @@ bool waitForSave(QSignalSpy &saved)
     if (saved.isEmpty() && !saved.wait(30000))
         return false;
     QThreadPool::globalInstance()->waitForDone();
+    DocumentFileSystem::folderThreadPool()->waitForDone();
     processEvents();
     return true;
 }
@@ -87,6 +88,8 @@ private slots:
     void sanityChecks();
     void lockFileOfAnotherInstanceRefusesSave();
     void folderThatStallsHoldsNoSave();
+    void backgroundSaveWaitsForItsFolderWithoutTheWindow_data();
+    void backgroundSaveWaitsForItsFolderWithoutTheWindow();
     void jsonCopyOnRequest();
     void backups_data();
     void backups();
@@ -352,6 +355,96 @@ void tst_DocumentSaving::folderThatStallsHoldsNoSave()
     QCOMPARE(errorMessage(), QString());
     QVERIFY(!doc->isModified());
     QVERIFY(DocumentTesting::readFile(path) != before);
+}
+
+void tst_DocumentSaving::backgroundSaveWaitsForItsFolderWithoutTheWindow_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<bool>("answers");
+
+    QTest::newRow("save, the folder answers late") << false << true;
+    QTest::newRow("save, the folder does not answer") << false << false;
+    QTest::newRow("save as, the folder answers late") << true << true;
+    QTest::newRow("save as, the folder does not answer") << true << false;
+}
+
+// A save in the background (Ctrl+S, Save As, the auto-save) into a folder that does not answer
+// at once leaves the window to the writer: the document saves meanwhile, and the save goes on
+// once the folder answers, or fails after a few seconds. Asked for again meanwhile, it waits
+// with the first; asked for again after that, while the folder's look is still out, it is
+// refused at once, and no more threads are left waiting in the folder.
+void tst_DocumentSaving::backgroundSaveWaitsForItsFolderWithoutTheWindow()
+{
+    QFETCH(bool, saveAs);
+    QFETCH(bool, answers);
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("stalling.quelda"));
+    doc->saveAs(path);
+    const QByteArray before = DocumentTesting::readFile(path);
+    DocumentTesting::waitForModifiedClearing();
+    setFirstText(QStringLiteral("Typed while the folder stalls."));
+    const auto save = [doc, saveAs, path] {
+        if (saveAs)
+            doc->saveAsInBackground(path);
+        else
+            doc->saveInBackground();
+    };
+
+    auto stalled = std::make_unique<HeldLooks>();
+    QSignalSpy aboutToSave(doc, &QueldaDocument::aboutToSave);
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    save();
+    QVERIFY(stalled->holding());
+    QCOMPARE(errorMessage(), QString());
+    QVERIFY(doc->isSaving());
+    QVERIFY(doc->isModified());
+    save();
+    QCOMPARE(stalled->started(), 1);
+    QCOMPARE(errorMessage(), QString());
+
+    if (answers) {
+        stalled.reset();
+        QVERIFY(saved.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!doc->isSaving(), 30000);
+        QCOMPARE(errorMessage(), QString());
+        QVERIFY(!doc->isModified());
+        QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
+                    .contains("Typed while the folder stalls."));
+        return;
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(!doc->isSaving(), 30000);
+    const QString folder = QDir::toNativeSeparators(m_dir->path());
+    QCOMPARE(errorMessage(),
+        QStringLiteral("The folder '%1' does not answer, so the document was not saved. "
+                       "Please try again once the folder can be reached.")
+            .arg(folder));
+    QVERIFY(doc->hasSaveFailed());
+    doc->errorReport()->clear();
+    const int looks = stalled->started();
+    save();
+    QCOMPARE(stalled->started(), looks);
+    QVERIFY(!doc->isSaving());
+    QCOMPARE(errorMessage(),
+        QStringLiteral("The folder '%1' still does not answer, so the document was not saved. "
+                       "Please try again once the folder can be reached.")
+            .arg(folder));
+    QCOMPARE(aboutToSave.count(), 0);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(DocumentTesting::readFile(path), before);
+    QVERIFY(doc->isModified());
+
+    // Once the look has come back, the next save goes through.
+    stalled.reset();
+    doc->errorReport()->clear();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            save();
+            return aboutToSave.count() == 1;
+        },
+        30000));
+    QVERIFY(saved.wait(30000));
+    QVERIFY(!doc->isModified());
 }
 
 void tst_DocumentSaving::jsonCopyOnRequest()
@@ -1019,7 +1112,7 @@ void tst_DocumentSaving::restoredWorkStaysUnsavedUntilWritten()
         QVERIFY(limit.isActive());
         pool.release();
         QTRY_VERIFY_WITH_TIMEOUT(!doc->property("saving").toBool(), 30000);
-        QThreadPool::globalInstance()->waitForDone();
+        DocumentFileSystem::folderThreadPool()->waitForDone();
     }
     processEvents();
     QVERIFY(!doc->lastSaveSucceeded());

@@ -185,7 +185,7 @@ void tst_FileModificationTracker::ownAsyncSaveIsNotSeenAsAnOutsideChange()
 
     // A save that takes longer than any fixed pause would cover: every pool thread is busy
     // for a while, so the save task only starts after 800 ms.
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool *pool = DocumentFileSystem::folderThreadPool();
     QSemaphore gate;
     for (int i = 0; i < pool->maxThreadCount(); ++i)
         pool->start([&gate] { gate.acquire(); });

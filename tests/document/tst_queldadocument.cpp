@@ -779,7 +779,7 @@ void tst_QueldaDocument::autoSaveTickLeavesASaveUnderWayAlone()
     typeIntoFirstScene(QStringLiteral("Written first."));
 
     // The pool's only thread is busy, so the save waits, under way, in the queue.
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool *pool = DocumentFileSystem::folderThreadPool();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     const auto gate = std::make_shared<QSemaphore>();
@@ -945,7 +945,7 @@ void tst_QueldaDocument::userSaveSupersedesWaitingAutoSave()
     typeIntoFirstScene(QStringLiteral("Written by the auto-save."));
 
     // The pool's only thread is busy, so the auto-save task waits in the queue.
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool *pool = DocumentFileSystem::folderThreadPool();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     QSemaphore gate;

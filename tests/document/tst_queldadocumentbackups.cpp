@@ -2,6 +2,7 @@
 #include "../interchange/filesizelimit.h"
 
 #include "core/documentfilesystem.h"
+#include "core/filewatch.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentbackups.h"
 
@@ -664,10 +665,10 @@ void tst_QueldaDocumentBackups::modelListsNewestFirst()
     QCOMPARE(QFile::permissions(newest) & ownerBits, QFileDevice::ReadOwner);
 
     // Listing an unchanged folder changes nothing in it, so the watch stays quiet.
-    auto *folderWatcher = model.findChild<QFileSystemWatcher *>();
+    auto *folderWatcher = model.findChild<FileWatch *>();
     QVERIFY(folderWatcher != nullptr);
     QTest::qWait(200);
-    QSignalSpy folderSpy(folderWatcher, &QFileSystemWatcher::directoryChanged);
+    QSignalSpy folderSpy(folderWatcher, &FileWatch::directoryChanged);
     QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
     QTest::qWait(300);
     QCOMPARE(folderSpy.count(), 0);

@@ -1,5 +1,6 @@
 #include "documentfiletesting.h"
 #include "../blockedthreadpool.h"
+#include "../stalledfolder.h"
 #include "../interchange/filesizelimit.h"
 
 #include "core/errorreport.h"
@@ -109,6 +110,7 @@ private slots:
     void earlierRunsWorkOutlivesSavesAndCopies();
     void unsettledWorkIsOffered_data();
     void unsettledWorkIsOffered();
+    void workOfAFileInAFolderThatStallsIsOffered();
     void answerSettlesTheOffer_data();
     void answerSettlesTheOffer();
     void craftedIdNamesNoPath_data();
@@ -304,12 +306,15 @@ void tst_QueldaDocumentVault::timedCopyIsWrittenOffTheGuiThread()
         = vault()->findChild<QTimer *>(QStringLiteral("QueldaDocumentVault::saveTimer"));
     QVERIFY(timer);
     const QString copy = vault()->vaultFilePath();
-    BlockedThreadPool pool;
+    // Every thread of the global pool stays taken, as saves into a folder that stalls and their
+    // backups take the two of a machine with two cores: the copies have threads of their own.
+    BlockedThreadPool global;
+    BlockedThreadPool pool(DocumentFileSystem::copyThreadPool());
     edit(QStringLiteral("Written elsewhere."));
     QVERIFY(timer->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 30000);
     processEvents();
-    // The timer has had its turn; the copy waits for a thread of the pool.
+    // The timer has had its turn; the copy waits for a thread of its pool.
     QVERIFY(!QFileInfo::exists(copy));
     pool.release();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), 30000);
@@ -835,6 +840,49 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
     }
 }
 
+// The start collects the work that earlier runs left before the window shows, and a new
+// document is offered it: neither asks the folder of the work's file, which may stall (the
+// start after a run ended at once on such a folder).
+void tst_QueldaDocumentVault::workOfAFileInAFolderThatStallsIsOffered()
+{
+    StalledFolder folder;
+    QVERIFY2(folder.stallsThisProcess(), "the test runs without the module that stalls folders");
+    QueldaDocument *doc = document();
+    startWriting();
+    const QString path = folder.filePath(QStringLiteral("film.quelda"));
+    doc->saveAs(path);
+    const QJsonObject record { { "host", QSysInfo::machineHostName() },
+        { "boot", QString::fromLatin1(QSysInfo::bootUniqueId()) },
+        { "pid", DocumentTesting::endedProcessId() },
+        { "pidNamespace", FileLocker::pidNamespace() },
+        { "saved", QJsonObject { { "file", path }, { "changes", 1 }, { "stamp", "1:2:3:4" } } } };
+    const QString copy = leaveUnsettledWork(QStringLiteral("Typed before the end."), record);
+    doc->reset();
+
+    folder.hold();
+    vault()->collectUnsettledWork();
+    const QJsonObject work = vault()->unsavedWork();
+    // Yes to the offer, and an open of the file, while the folder is still silent: each is
+    // refused after a moment with the reason, and the work stays offered.
+    QVERIFY(!vault()->restoreUnsavedWork(copy));
+    QVERIFY2(doc->errorReport()->errorMessage().contains(u"does not answer, so the unsaved work "
+                                                         u"was not restored"),
+        qPrintable(doc->errorReport()->errorMessage()));
+    doc->errorReport()->clear();
+    QVERIFY(!doc->open(path));
+    QVERIFY2(doc->errorReport()->errorMessage().contains(u"does not answer, so 'film.quelda' was "
+                                                         u"not opened"),
+        qPrintable(doc->errorReport()->errorMessage()));
+    doc->errorReport()->clear();
+    QVERIFY(doc->fileName().isEmpty());
+    folder.letGo();
+    QCOMPARE(folder.waitedCalls(true), QStringList());
+    QCOMPARE(work.value(QStringLiteral("filePath")).toString(), copy);
+    QCOMPARE(work.value(QStringLiteral("sourceFileName")).toString(), path);
+    QCOMPARE(work.value(QStringLiteral("title")).toString(), QStringLiteral("film"));
+    QCOMPARE(vault()->unsavedWork().value(QStringLiteral("filePath")).toString(), copy);
+}
+
 void tst_QueldaDocumentVault::answerSettlesTheOffer_data()
 {
     QTest::addColumn<bool>("ofFile");
@@ -879,7 +927,7 @@ void tst_QueldaDocumentVault::answerSettlesTheOffer()
         if (ofFile) {
             // Written into the file in the background, and its backup taken.
             QVERIFY(!saved.isEmpty() || saved.wait(30000));
-            QThreadPool::globalInstance()->waitForDone();
+            DocumentFileSystem::folderThreadPool()->waitForDone();
             processEvents();
             // Back in its file, which holds it now: the copy is done with.
             QCOMPARE(doc->fileName(), path);
@@ -1020,7 +1068,7 @@ void tst_QueldaDocumentVault::copyFailedAroundASaveIsNotReported()
     // A file where the folder should be: the copy fails, after the save has settled the work.
     QVERIFY(QFile::rename(folder, aside) && DocumentTesting::writeFile(folder, "in the way"));
     {
-        BlockedThreadPool pool;
+        BlockedThreadPool pool(DocumentFileSystem::copyThreadPool());
         vault()->saveToVault(DocumentFileSystem::AsyncSave);
         QVERIFY(vault()->m_copyInFlight);
         doc->saveAs(m_dir->filePath(QStringLiteral("saved meanwhile.quelda")));

@@ -1,5 +1,6 @@
 #include "documentfiletesting.h"
 #include "heldlooks.h"
+#include "../stalledfolder.h"
 
 #include "app/application.h"
 #include "document/queldadocumentbackups.h"
@@ -30,6 +31,7 @@ private slots:
     void filesAreIgnoredInRecentFilesMode();
     void recentFilesLoadCleansTheList();
     void addBeforeRecentFilesLoadKeepsStoredList();
+    void recentFileInAFolderThatStallsHoldsNoWindow();
     void loweringMaxCountDropsRows();
     void fileDeletedOnDiskLosesItsRow();
     void filesInFolder();
@@ -88,7 +90,7 @@ void tst_QueldaFileListModel::addMovesRowAndKeepsDetails()
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     model.add(paths.at(2));
-    QVERIFY(changed.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), 20000);
     QCOMPARE(inserted.count(), 0);
     QCOMPARE(model.count(), 3);
 
@@ -180,12 +182,12 @@ void tst_QueldaFileListModel::recentFilesLoadCleansTheList()
     model.setNotifyMissingFiles(true);
     QSignalSpy missing(&model, &QueldaFileListModel::filesMissing);
     model.setSource(QueldaFileListModel::RecentFiles);
-    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 10, 30000);
 
+    // Each file is asked on a thread of its own: the list is clean once they have answered.
     QStringList expected;
     for (int i = 0; i < 10; ++i)
         expected.append(m_dir->filePath(QStringLiteral("film%1.quelda").arg(i)));
-    QCOMPARE(model.files(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(model.files(), expected, 30000);
     std::unique_ptr<QSettings> ownStore;
     QCOMPARE(Application::settingsStore(ownStore)
                  ->value(QStringLiteral("RecentFiles/files"))
@@ -214,6 +216,54 @@ void tst_QueldaFileListModel::addBeforeRecentFilesLoadKeepsStoredList()
     // The delayed load that follows changes nothing.
     QTest::qWait(700);
     QCOMPARE(model.files(), QStringList({ opened, stored.at(0), stored.at(1) }));
+}
+
+// A start with a recent file in a folder that stalls: the list shows at once, that file with
+// what its path tells, the others with their details, and the document opened meanwhile goes to
+// the top; the window's thread asks that folder nothing, and its file's details follow once it
+// answers.
+void tst_QueldaFileListModel::recentFileInAFolderThatStallsHoldsNoWindow()
+{
+    StalledFolder folder;
+    QVERIFY2(folder.stallsThisProcess(), "the test runs without the module that stalls folders");
+    const QString stalled = folder.filePath(QStringLiteral("far.quelda"));
+    QVERIFY(writeDocumentFile(stalled,
+        QJsonObject { { "documentId", "{far}" },
+            { "screenplay", QJsonObject { { "title", "Far Away" } } } }));
+    const QStringList stored { makeDocument("near.quelda", "Near"), stalled,
+        makeDocument("close.quelda", "Close") };
+    {
+        std::unique_ptr<QSettings> ownStore;
+        Application::settingsStore(ownStore)->setValue(QStringLiteral("RecentFiles/files"), stored);
+    }
+
+    folder.hold();
+    QueldaFileListModel model;
+    QAbstractItemModelTester tester(&model);
+    model.setNotifyMissingFiles(true);
+    QSignalSpy missing(&model, &QueldaFileListModel::filesMissing);
+    model.setSource(QueldaFileListModel::RecentFiles);
+    QTRY_COMPARE_WITH_TIMEOUT(model.files(), stored, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 2), QStringLiteral("Close"), 30000);
+    QCOMPARE(titleAt(model, 0), QStringLiteral("Near"));
+    QCOMPARE(model.data(model.index(1), QueldaFileListModel::FileInfoRole)
+                 .value<QueldaFileInfo>()
+                 .baseFileName,
+        QStringLiteral("far"));
+    const QString opened = makeDocument("opened.quelda", "Opened");
+    model.add(opened);
+    QCOMPARE(model.files(), QStringList({ opened, stored.at(0), stored.at(1), stored.at(2) }));
+    QCOMPARE(folder.waitedCalls(true), QStringList());
+
+    folder.letGo();
+    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 2), QStringLiteral("Far Away"), 30000);
+    QCOMPARE(missing.count(), 0);
+    // Kept while it did not answer: a file that stalls is no file gone.
+    std::unique_ptr<QSettings> ownStore;
+    QCOMPARE(Application::settingsStore(ownStore)
+                 ->value(QStringLiteral("RecentFiles/files"))
+                 .toStringList(),
+        stored);
 }
 
 void tst_QueldaFileListModel::loweringMaxCountDropsRows()

@@ -1,4 +1,5 @@
 #include "document/queldadocument.h"
+#include "../stalledfolder.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -16,6 +17,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QUrl>
+
+#include <memory>
 
 // What the tests of the helper items need beyond the program's own interface: files to show
 // (PDFs, photos), fresh folders to save into, files dragged from the desktop, and a read-only
@@ -124,6 +127,34 @@ public:
         if (item != nullptr)
             QCoreApplication::sendEvent(item, &leave);
     }
+
+    // A folder of the test's own that stalls from holdStalledFolder() until
+    // letGoStalledFolder(), as a network folder whose server hangs does; empty when the test
+    // runs without the module that makes folders stall.
+    Q_INVOKABLE QString stalledFolder()
+    {
+        if (!m_stalled)
+            m_stalled = std::make_unique<StalledFolder>();
+        return m_stalled->stallsThisProcess() ? m_stalled->path() : QString();
+    }
+    Q_INVOKABLE void holdStalledFolder()
+    {
+        if (!stalledFolder().isEmpty())
+            m_stalled->hold();
+    }
+    Q_INVOKABLE void letGoStalledFolder()
+    {
+        if (m_stalled)
+            m_stalled->letGo();
+    }
+    // The calls of the window's thread that waited for that folder.
+    Q_INVOKABLE QStringList stalledFolderWaits() const
+    {
+        return m_stalled ? m_stalled->waitedCalls(true) : QStringList();
+    }
+
+private:
+    std::unique_ptr<StalledFolder> m_stalled;
 };
 
 static void registerHelpersSupport()

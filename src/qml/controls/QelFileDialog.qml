@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt.labs.folderlistmodel
 import Quelda.App
 
 // The program's file dialog: picks a file to open, a file name to save under, or a folder.
@@ -11,6 +10,8 @@ import Quelda.App
 // has none of its suffixes, asks before replacing a file, and offers to make a missing folder
 // typed into either field; the open modes only report one. accepted() comes with selectedFile
 // set (selectedFolder in the folder mode); rejected() comes however else the dialog closes.
+// Folders are asked off the window's thread: one that does not answer (a network folder whose
+// server hangs) is told, and the writer goes elsewhere.
 // Content components read this file's ids; the 6.4 linter follows no ids into them.
 // qmllint disable unqualified
 QelDialog {
@@ -45,7 +46,9 @@ QelDialog {
         if (typed === "")
             return
         const path = _private.resolved(typed)
-        const info = File.info(path)
+        const info = File.look(path)
+        if (!_private.answered(info))
+            return
         if (info.isDir) {
             if (root.fileMode === QelFileDialog.OpenFolder)
                 _private.finishFolder(path)
@@ -71,7 +74,10 @@ QelDialog {
         }
         const target = _private.withSuffix(path)
         const folder = _private.parentOf(target)
-        if (File.info(folder).isDir)
+        const folderInfo = File.look(folder)
+        if (!_private.answered(folderInfo))
+            return
+        if (folderInfo.isDir)
             _private.saveTo(target)
         else
             _private.makeFolderThen(folder, () => _private.saveTo(target))
@@ -136,16 +142,26 @@ QelDialog {
             return _private.cleaned(path + "/..")
         }
 
+        // Whether the file system told what info holds at once; otherwise the notice tells that
+        // the folder does not answer.
+        function answered(info: var): bool {
+            if (info.answered)
+                return true
+            _private.notice = "No answer from '" + info.absoluteFilePath + "'. Please choose another folder, or try again once it can be reached."
+            return false
+        }
+
+        // A folder that does not answer is taken as it is: the list then tells.
         function nearestExisting(path: string): string {
             let found = _private.cleaned(path)
-            while (found !== "/" && !File.info(found).exists)
+            for (let info = File.look(found); found !== "/" && info.answered && !info.exists; info = File.look(found))
                 found = _private.parentOf(found)
             return found
         }
 
         function nearestFolder(path: string): string {
             let folder = _private.cleaned(path)
-            while (folder !== "/" && !File.info(folder).isDir)
+            for (let info = File.look(folder); folder !== "/" && info.answered && !info.isDir; info = File.look(folder))
                 folder = _private.parentOf(folder)
             return folder
         }
@@ -183,7 +199,10 @@ QelDialog {
         // once it is there. What stands in the way is told in the notice.
         function makeFolderThen(folder: string, then: var): void {
             const existing = _private.nearestExisting(folder)
-            if (!File.info(existing).isDir) {
+            const existingInfo = File.look(existing)
+            if (!_private.answered(existingInfo))
+                return
+            if (!existingInfo.isDir) {
                 _private.notice = "Cannot create folder '" + folder + "': '" + existing + "' is a file."
                 return
             }
@@ -201,7 +220,9 @@ QelDialog {
 
         // Accepts target, a path in an existing folder, asking first when a file is there.
         function saveTo(target: string): void {
-            const existing = File.info(target)
+            const existing = File.look(target)
+            if (!_private.answered(existing))
+                return
             if (existing.isDir) {
                 _private.enter(target)
                 return
@@ -245,7 +266,11 @@ QelDialog {
         function goTo(typed: string): void {
             _private.notice = ""
             const path = _private.resolved(typed.trim() === "" ? "/" : typed.trim())
-            const info = File.info(path)
+            const info = File.look(path)
+            if (!_private.answered(info)) {
+                _private.showFolder()
+                return
+            }
             if (info.isDir) {
                 _private.enter(path)
             } else if (info.exists && root.fileMode !== QelFileDialog.OpenFolder) {
@@ -327,17 +352,12 @@ QelDialog {
             }
         }
 
-        FolderListModel {
+        FolderListing {
             id: folderModel
 
             folder: root.currentFolder
             nameFilters: _private.globsOf(root.selectedNameFilter)
             showFiles: root.fileMode !== QelFileDialog.OpenFolder
-            showDirsFirst: true
-            showDotAndDotDot: false
-            showHidden: false
-            caseSensitive: false
-            sortCaseSensitive: false
         }
 
         ColumnLayout {
@@ -492,14 +512,18 @@ QelDialog {
                     }
 
                     QelLabel {
+                        objectName: "listNotice"
                         anchors.centerIn: parent
                         width: parent.width - 40
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
-                        visible: fileList.count === 0 && folderModel.status === FolderListModel.Ready
+                        visible: fileList.count === 0 && (folderModel.status === FolderListing.Ready
+                                                           || folderModel.status === FolderListing.NotAnswering)
                         color: Runtime.colors.primary.editor.text
                         opacity: 0.7
-                        text: root.fileMode === QelFileDialog.OpenFolder ? "This folder has no folders in it."
+                        text: folderModel.status === FolderListing.NotAnswering
+                              ? "This folder does not answer. Please choose another folder, or wait until it can be reached."
+                              : root.fileMode === QelFileDialog.OpenFolder ? "This folder has no folders in it."
                                                                           : "No file of this type in this folder."
                     }
                 }

@@ -368,6 +368,38 @@ TestCase {
         compare(Url.toPath(dialog.selectedFolder), testCase.folder + "/zeta")
     }
 
+    // A folder that stalls (a network folder whose server hangs), as the document's may when the
+    // writer saves elsewhere: the dialog opens there and tells so, its folder holding it lists it
+    // as ever, and the writer goes elsewhere and saves there. The window waits for it nowhere.
+    function test_folderThatDoesNotAnswer() {
+        const stalled = Helpers.stalledFolder()
+        verify(stalled !== "", "the test runs without the module that stalls folders")
+        Helpers.holdStalledFolder()
+        const dialog = shown(QelFileDialog.SaveFile, { currentFolder: Url.fromPath(stalled) })
+        compare(Url.toPath(dialog.currentFolder), stalled)
+        const listNotice = part(dialog, "listNotice")
+        tryVerify(() => listNotice.visible && listNotice.text.startsWith("This folder does not answer."), 30000)
+        typeInto(part(dialog, "nameField"), "draft")
+        keyClick(Qt.Key_Return)
+        compare(part(dialog, "notice").text, "No answer from '" + stalled + "/draft'. Please choose another folder, or try again once it can be reached.")
+        verify(dialog.visible)
+        compare(acceptedSpy.count, 0)
+
+        const holder = stalled.substring(0, stalled.lastIndexOf("/"))
+        typeInto(part(dialog, "folderField"), holder)
+        keyClick(Qt.Key_Return)
+        listed(dialog, ["stalled"])
+        typeInto(part(dialog, "folderField"), testCase.folder)
+        keyClick(Qt.Key_Return)
+        listed(dialog, ["sub", "zeta", "one.pdf"])
+        typeInto(part(dialog, "nameField"), "draft")
+        keyClick(Qt.Key_Return)
+        compare(acceptedSpy.count, 1)
+        compare(Url.toPath(dialog.selectedFile), testCase.folder + "/draft.pdf")
+        compare(Helpers.stalledFolderWaits(), [])
+        Helpers.letGoStalledFolder()
+    }
+
     function test_everyOtherClosingRejectsOnce_data() {
         return [
             { tag: "Escape", close: dialog => keyClick(Qt.Key_Escape) },
