@@ -344,7 +344,10 @@ bool QueldaDocument::fileFolderAnswers(const QString &fileName, bool restoring)
         folder,
         [fileName](const QString &) {
             // Opened and read, as the load does: a folder's server may have answered a look at
-            // the file's name long ago, and the system answers that from its cache.
+            // the file's name long ago, and the system answers that from its cache. Only a
+            // file: the load refuses anything else, and a pipe's open waits for a writer.
+            if (!QFileInfo(fileName).isFile())
+                return false;
             QFile file(fileName);
             return file.open(QIODevice::ReadOnly) && !file.read(1).isEmpty();
         },
