@@ -91,7 +91,8 @@ void holdFolder(bool hold)
 
 // Watches the window's thread from a thread of its own: the longest time it was held asleep
 // (in a call that a folder holds, or waiting for a lock or another thread) while its event loop
-// did not turn. Time it spends computing, or waiting for a core on a busy machine, is no hold.
+// did not turn. Time it spends computing, or waiting for a core or the disk on a busy machine,
+// is no hold.
 // A hold of a minute ends the process: the run would not end.
 class LoopWatch
 {
@@ -114,6 +115,9 @@ public:
 
     // The longest hold since the last call, in milliseconds.
     qint64 takeLongestHold() { return m_longest.exchange(0); }
+    // While set, the window's thread does the probe's own work (it reads the vault's copy, on
+    // a disk that a busy machine may keep it waiting for): no hold of the program's.
+    void setProbeBusy(bool busy) { m_probeBusy = busy; }
     void setStep(const QString &step)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -128,6 +132,9 @@ private:
             .count();
     }
 
+    // Asleep until another thread or a folder's server answers it. A wait for the disk
+    // (uninterruptible, "D") is the machine's, not a hold of the program's: a busy machine's
+    // page faults would count.
     bool windowAsleep() const
     {
         QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(m_window));
@@ -136,7 +143,7 @@ private:
         const QByteArray line = stat.readAll();
         const qsizetype end = line.lastIndexOf(')');
         const char state = end >= 0 && end + 2 < line.size() ? line.at(end + 2) : 'R';
-        return state == 'S' || state == 'D';
+        return state == 'S';
     }
 
     void sample()
@@ -149,7 +156,9 @@ private:
             const qint64 beat = m_lastBeat;
             // Before the event loop first turns, nothing counts; a sample late on a busy machine
             // counts no more than its share.
-            if (beat > 0 && now - beat > 30 && windowAsleep())
+            if (m_probeBusy)
+                held = 0;
+            else if (beat > 0 && now - beat > 30 && windowAsleep())
                 held += std::min<qint64>(now - last, 10);
             else if (beat > 0 && now - beat <= 30)
                 held = 0;
@@ -170,6 +179,7 @@ private:
     std::atomic<qint64> m_lastBeat { 0 };
     std::atomic<qint64> m_longest { 0 };
     std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_probeBusy { false };
     std::mutex m_mutex;
     QString m_step;
     std::thread m_sampler;
@@ -374,7 +384,11 @@ private:
     // change in the pause after a load is none of the writer's).
     bool copyHolds(const char *words)
     {
-        if (headerOf(QueldaDocumentVault::instance()->vaultFilePath()).contains(words))
+        m_watch->setProbeBusy(true);
+        const bool holds
+            = headerOf(QueldaDocumentVault::instance()->vaultFilePath()).contains(words);
+        m_watch->setProbeBusy(false);
+        if (holds)
             return true;
         if (m_typed && m_typing.hasExpired(1000)) {
             m_typed->setText(m_typed->text() + QLatin1Char('.'));

@@ -135,19 +135,34 @@ private:
             report();
     }
 
-    // Types the sentence until the vault holds it; then holds every copy as it begins, as a
-    // vault folder that takes long does, types on until a copy is held, and ends at once.
-    void startHoldingCopies()
+    // Types the sentence into the first scene; the path of the vault's copy, told to the parent.
+    QString typeSentence()
     {
         Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
         m_paragraph = scene->appendElement(QString::fromLatin1(sentence), SceneElement::Action);
         const QString copy = QueldaDocumentVault::instance()->vaultFilePath();
         note(QStringLiteral("typed ") + copy);
+        return copy;
+    }
+
+    // Whether the vault's copy holds the sentence; until it does, the writer types on: changes
+    // made while the load settles count for nothing.
+    bool sentenceCopied(const QString &copy)
+    {
+        if (holdsSentence(copy))
+            return true;
+        m_paragraph->setText(m_paragraph->text() + QLatin1Char('.'));
+        return false;
+    }
+
+    // Types the sentence until the vault holds it; then holds every copy as it begins, as a
+    // vault folder that takes long does, types on until a copy is held, and ends at once.
+    void startHoldingCopies()
+    {
+        const QString copy = typeSentence();
         connect(&m_keys, &QTimer::timeout, this, [this, copy] {
-            if (!holdsSentence(copy)) {
-                m_paragraph->setText(m_paragraph->text() + QLatin1Char('.'));
+            if (!sentenceCopied(copy))
                 return;
-            }
             m_keys.stop();
             const QString release = qEnvironmentVariable(releaseVariable);
             DocumentFileSystem::setCopyTaskHook([this, release] {
@@ -190,20 +205,13 @@ private:
             else if (reached == step && QThread::currentThread() != qApp->thread())
                 steps->never.acquire();
         });
-        Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
-        m_paragraph = scene->appendElement(QString::fromLatin1(sentence), SceneElement::Action);
-        const QString copy = QueldaDocumentVault::instance()->vaultFilePath();
-        note(QStringLiteral("typed ") + copy);
+        const QString copy = typeSentence();
         const int upToTheStep = (2 << step) - 1;
         connect(&m_keys, &QTimer::timeout, this, [this, copy, steps, upToTheStep] {
             switch (m_phase) {
             case 0:
-                // Changes made while the load settles count for nothing: typed on until one is
-                // copied.
-                if (!holdsSentence(copy)) {
-                    m_paragraph->setText(m_paragraph->text() + QLatin1Char('.'));
+                if (!sentenceCopied(copy))
                     return;
-                }
                 QueldaDocument::instance()->saveInBackground();
                 m_paragraph->setText(m_paragraph->text() + QString::fromLatin1(typedDuringTheSave));
                 ++m_phase;
@@ -236,15 +244,10 @@ private:
             while (!QFileInfo::exists(release))
                 QThread::msleep(20);
         });
-        Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
-        m_paragraph = scene->appendElement(QString::fromLatin1(sentence), SceneElement::Action);
-        const QString copy = QueldaDocumentVault::instance()->vaultFilePath();
-        note(QStringLiteral("typed ") + copy);
+        const QString copy = typeSentence();
         connect(&m_keys, &QTimer::timeout, this, [this, copy] {
-            if (!holdsSentence(copy)) {
-                m_paragraph->setText(m_paragraph->text() + QLatin1Char('.'));
+            if (!sentenceCopied(copy))
                 return;
-            }
             m_keys.stop();
             QueldaDocument::instance()->saveInBackground();
             note(QStringLiteral("stalled"));
