@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -53,6 +54,20 @@ public:
     // holds goes with it, on its thread.
     static bool runAwhile(
         const QString &path, const std::function<void(const QString &path)> &work, int wait);
+    // As runAwhile(), for work that finds something: what look(path) found when it ended in
+    // time, else nothing. What it finds later is dropped.
+    template <typename Look>
+    static auto findAwhile(const QString &path, Look look, int wait)
+        -> std::optional<std::decay_t<std::invoke_result_t<Look &, const QString &>>>
+    {
+        using Found = std::decay_t<std::invoke_result_t<Look &, const QString &>>;
+        // Written before the look's end is handed to the wait, and read only after it.
+        const auto found = std::make_shared<std::optional<Found>>();
+        if (!runAwhile(
+                path, [found, look](const QString &asked) mutable { *found = look(asked); }, wait))
+            return std::nullopt;
+        return *found;
+    }
 
     // For tests: called on the look's thread with the path before every look and every
     // runAwhile() (an empty function for none). It may block, as a stalled folder holds a look.

@@ -250,28 +250,16 @@ FileInfo File::look(const QString &path)
             return FileInfo::unanswered(path);
         out->paths.insert(path);
     }
-    struct Found
-    {
-        QMutex mutex;
-        FileInfo facts;
-    };
-    const auto found = std::make_shared<Found>();
-    const bool answered = FileSystemLook::runAwhile(
+    const std::optional<FileInfo> found = FileSystemLook::findAwhile(
         path,
-        [found](const QString &asked) {
+        [](const QString &asked) {
             const FileInfo facts = FileInfo::read(QFileInfo(asked));
-            {
-                const QMutexLocker locker(&found->mutex);
-                found->facts = facts;
-            }
             const QMutexLocker locker(&out->mutex);
             out->paths.remove(asked);
+            return facts;
         },
         FileLookWait);
-    if (!answered)
-        return FileInfo::unanswered(path);
-    const QMutexLocker locker(&found->mutex);
-    return found->facts;
+    return found ? *found : FileInfo::unanswered(path);
 }
 
 bool File::writeWhole(QIODevice *device, const char *data, qint64 size)

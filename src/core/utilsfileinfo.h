@@ -29,8 +29,6 @@ public:
     FileInfo() = default;
     explicit FileInfo(const QFileInfo &info) : m_info(info) { }
 
-    // Qt's QFileInfo equality calls no two default-constructed objects equal, so a comparison
-    // with QFileInfo() would call every object valid; an empty path is what marks the default.
     // The facts read already (on a thread other than the caller's, File.look()): reading them
     // asks the file system nothing more.
     static FileInfo read(const QFileInfo &info)
@@ -52,6 +50,8 @@ public:
         return facts;
     }
 
+    // Qt's QFileInfo equality calls no two default-constructed objects equal, so a comparison
+    // with QFileInfo() would call every object valid; an empty path is what marks the default.
     bool isValid() const { return !m_info.filePath().isEmpty(); }
     bool isAnswered() const { return m_kind != Unanswered; }
     bool exists() const { return m_kind == Asked ? m_info.exists() : m_exists; }

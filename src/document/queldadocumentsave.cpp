@@ -210,13 +210,10 @@ bool QueldaDocument::runSaveSanityChecks(const QString &fileName, QString *targe
     const QString folderPath = QFileInfo(name).absolutePath();
     SaveFolderLook look = m_folderAnswer;
     if (folderPath != m_answeredFolder || look.name != name) {
-        const auto found = std::make_shared<SaveFolderLook>();
-        // Read only once the look has ended in time.
-        const bool answered = FileSystemLook::runAwhile(
-            folderPath,
-            [name, found](const QString &folder) { *found = lookAtSaveFolder(name, folder); },
+        const std::optional<SaveFolderLook> found = FileSystemLook::findAwhile(
+            folderPath, [name](const QString &folder) { return lookAtSaveFolder(name, folder); },
             folderAnswerWait);
-        if (!answered) {
+        if (!found) {
             m_errorReport->setErrorMessage(folderNotAnswering(folderPath, false));
             return false;
         }

@@ -7,8 +7,6 @@
 #include "document/queldadocumentbackups.h"
 
 #include <QDir>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QTimer>
 
@@ -232,24 +230,11 @@ QueldaFileListModel::Looked QueldaFileListModel::lookAtFile(
     // folder that stalls is waited for only a while, and taken for another file when it does not
     // answer in time.
     for (const QString &other : others) {
-        struct Answer
-        {
-            QMutex mutex;
-            QString canonical;
-        };
-        const auto answer = std::make_shared<Answer>();
-        const bool answered = FileSystemLook::runAwhile(
-            other,
-            [answer](const QString &asked) {
-                const QString canonical = QFileInfo(asked).canonicalFilePath();
-                const QMutexLocker locker(&answer->mutex);
-                answer->canonical = canonical;
-            },
+        const std::optional<QString> canonical = FileSystemLook::findAwhile(
+            other, [](const QString &asked) { return QFileInfo(asked).canonicalFilePath(); },
             queldaFileListOtherFileWait);
-        if (answered) {
-            const QMutexLocker locker(&answer->mutex);
-            found.canonicals.insert(other, answer->canonical);
-        }
+        if (canonical)
+            found.canonicals.insert(other, *canonical);
     }
     return found;
 }

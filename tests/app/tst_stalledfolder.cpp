@@ -397,9 +397,9 @@ private:
         return false;
     }
 
-    // The steps of typing and of a Ctrl+S that stalls: the folder is held as the save begins to
-    // write, as a folder that stops answering in the middle of a save.
-    void planTypingAndAStalledSave()
+    // The steps of opening the document, its folder answering, and of typing until the vault's
+    // copy holds the words.
+    void planOpenAndType()
     {
         const QString document = qEnvironmentVariable(documentVariable);
         add(QStringLiteral("open"),
@@ -414,6 +414,13 @@ private:
             });
         add(QStringLiteral("type"), [this] { type(firstWords); },
             [this] { return copyHolds(firstWords); });
+    }
+
+    // The steps of typing and of a Ctrl+S that stalls: the folder is held as the save begins to
+    // write, as a folder that stops answering in the middle of a save.
+    void planTypingAndAStalledSave()
+    {
+        planOpenAndType();
         add(QStringLiteral("Ctrl+S"),
             [this] {
                 DocumentFileSystem::setSaveTaskHook([held = m_saveHeld] {
@@ -565,18 +572,7 @@ private:
     void planQuestion()
     {
         add(QStringLiteral("start"), nullptr, [this] { return m_startupEnded; });
-        const QString document = qEnvironmentVariable(documentVariable);
-        add(QStringLiteral("open"),
-            [this, document] {
-                evaluate(QStringLiteral("Runtime.closeAllDialogs(); OpenFileTask.open('%1')")
-                             .arg(document));
-            },
-            [this, document] {
-                return this->document()->fileName() == document && noDialog()
-                    && evaluate(QStringLiteral("Runtime.loadMainUiContent")).toBool();
-            });
-        add(QStringLiteral("type"), [this] { type(firstWords); },
-            [this] { return copyHolds(firstWords); });
+        planOpenAndType();
         const auto quit = [this] {
             holdFolder(true);
             press(QStringLiteral("applicationOptions"), QStringLiteral("quitApp"));
